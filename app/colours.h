@@ -1,0 +1,18 @@
+// The screen colours, with the one adjustment a Windows enhanced-mode host
+// needs: black, not bright, text on cyan.
+#pragma once
+
+#include <cstdint>
+
+namespace app {
+
+inline constexpr std::uint8_t kMultiplexInterrupt = 0x2F;
+inline constexpr std::uint16_t kWindowsInstallCheck = 0x1600;
+inline constexpr std::int16_t kCyan = 3;
+
+// Major 0 when no Windows enhanced-mode host runs.
+void GetWindowsVersion(std::uint16_t& major, std::uint16_t& minor);
+// Sets the console colours; may set foreground to 0.
+void SetScreenColours(std::int16_t& foreground, std::int16_t& background);
+
+}  // namespace app

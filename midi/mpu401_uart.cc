@@ -1,0 +1,55 @@
+#include "midi/mpu401_uart.h"
+
+#include "pc/pc.h"
+
+namespace midi {
+namespace {
+
+bool WaitReady(const PortSet& ports) {
+  pc::PortRead(ports.data);  // the acknowledge or incoming MIDI: neither is wanted
+  std::uint16_t last_tick = pc::PeekWord(pc::kBiosDataSegment, pc::kBdaTickCount);
+  std::uint16_t tick_changes = 0;
+  for (std::uint32_t polls = 0; polls < kTimeoutPolls; ++polls) {
+    if ((pc::PortRead(ports.status) & kStatusOutputBusy) == 0) return true;
+    // Counting changes rather than comparing values survives the wrap at midnight.
+    std::uint16_t tick = pc::PeekWord(pc::kBiosDataSegment, pc::kBdaTickCount);
+    if (tick != last_tick) {
+      last_tick = tick;
+      if (++tick_changes >= kTimeoutTickChanges) return false;
+    }
+  }
+  return false;
+}
+
+std::uint8_t HexDigit(char c) {
+  if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
+  if (c >= 'A' && c <= 'F') return static_cast<std::uint8_t>(c - 'A' + 10);
+  if (c >= 'a' && c <= 'f') return static_cast<std::uint8_t>(c - 'a' + 10);
+  return 0;
+}
+
+}  // namespace
+
+bool MpuReset(const PortSet& ports) {
+  pc::PortWrite(ports.command, kCommandReset);
+  if (!WaitReady(ports)) return false;
+  pc::PortWrite(ports.command, kCommandUartMode);
+  return WaitReady(ports);
+}
+
+bool MpuSendByte(const PortSet& ports, std::uint16_t value) {
+  pc::PortWrite(ports.data, static_cast<std::uint8_t>(value & 0xFF));
+  return WaitReady(ports);
+}
+
+bool MpuSendHex(const PortSet& ports, pc::TextView hex) {
+  const std::uint16_t n = hex.length;
+  for (std::uint16_t i = 0; i < n; i += 2) {
+    std::uint16_t value = HexDigit(hex[i]);
+    if (i + 1 < n) value = static_cast<std::uint16_t>(value * 16 + HexDigit(hex[i + 1]));
+    if (!MpuSendByte(ports, value)) return false;
+  }
+  return true;
+}
+
+}  // namespace midi

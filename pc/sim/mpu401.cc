@@ -1,0 +1,46 @@
+#include "pc/sim/mpu401.h"
+
+namespace pc::sim {
+
+std::uint8_t Mpu401::ReadData() {
+  if (state_.input.empty()) return kAcknowledge;  // the last byte latched stays readable
+  std::uint8_t value = state_.input.front();
+  state_.input.pop_front();
+  return value;
+}
+
+std::uint8_t Mpu401::ReadStatus() {
+  // Bits 0-5 float high on the real card.
+  std::uint8_t status = 0x3F;
+  bool busy = stuck_busy_ || state_.failed || state_.busy_polls_left > 0;
+  if (state_.busy_polls_left > 0) --state_.busy_polls_left;
+  if (busy) status |= kStatusOutputBusy;
+  if (state_.input.empty()) status |= kStatusInputEmpty;
+  return status;
+}
+
+void Mpu401::WriteData(std::uint8_t value) {
+  AfterWrite();
+  if (!state_.uart_mode || state_.failed) return;  // intelligent mode: no sequencer modelled
+  if (sink_ && !sink_(value)) state_.failed = true;
+}
+
+void Mpu401::WriteCommand(std::uint8_t value) {
+  if (value == kCommandReset) {
+    // In UART mode a reset returns to intelligent mode without an acknowledge.
+    bool was_uart = state_.uart_mode;
+    bool failed = state_.failed;
+    state_ = State{};
+    state_.failed = failed;
+    ++resets_;
+    if (!was_uart) state_.input.push_back(kAcknowledge);
+  } else if (!state_.uart_mode && value == kCommandUartMode) {
+    state_.uart_mode = true;
+    state_.input.push_back(kAcknowledge);
+  } else if (!state_.uart_mode) {
+    state_.input.push_back(kAcknowledge);  // other intelligent-mode commands are acknowledged
+  }
+  AfterWrite();
+}
+
+}  // namespace pc::sim

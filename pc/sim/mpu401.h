@@ -1,0 +1,59 @@
+// A virtual MPU-401 in the shape of the real card: a data port at the base
+// address and a status/command port at base + 1. Only what a UART-mode sender
+// meets is modelled: reset and UART-mode commands with their acknowledge, and
+// data bytes in UART mode handed to a sink.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+namespace pc::sim {
+
+class Mpu401 {
+ public:
+  // Status port bits: clear means "yes".
+  static constexpr std::uint8_t kStatusOutputBusy = 0x40;  // DRR: cannot take a byte
+  static constexpr std::uint8_t kStatusInputEmpty = 0x80;  // DSR: no byte waits to be read
+  static constexpr std::uint8_t kCommandReset = 0xFF;
+  static constexpr std::uint8_t kCommandUartMode = 0x3F;
+  static constexpr std::uint8_t kAcknowledge = 0xFE;
+
+  // The sink returns false when the byte could not be delivered; the card
+  // then stops taking bytes for good, as a card whose MIDI OUT hangs does.
+  using ByteSink = std::function<bool(std::uint8_t)>;
+
+  enum class Busy { kNever, kForPolls, kForEver };
+
+  std::uint8_t ReadData();
+  std::uint8_t ReadStatus();
+  void WriteData(std::uint8_t value);
+  void WriteCommand(std::uint8_t value);
+
+  void SetSink(ByteSink sink) { sink_ = std::move(sink); }
+  // After each write the status reads busy for this many polls.
+  void SetBusyPolls(std::uint32_t polls) { busy_polls_after_write_ = polls; }
+  void SetStuckBusy(bool stuck) { stuck_busy_ = stuck; }
+  void PowerOn() { state_ = State{}; }
+
+  bool uart_mode() const { return state_.uart_mode; }
+  bool failed() const { return state_.failed; }
+  std::uint32_t resets() const { return resets_; }
+
+ private:
+  struct State {
+    bool uart_mode = false;
+    std::deque<std::uint8_t> input;  // bytes waiting on the data port
+    std::uint32_t busy_polls_left = 0;
+    bool failed = false;  // the sink refused a byte
+  };
+  void AfterWrite() { state_.busy_polls_left = busy_polls_after_write_; }
+
+  State state_;
+  ByteSink sink_;
+  std::uint32_t busy_polls_after_write_ = 0;
+  bool stuck_busy_ = false;
+  std::uint32_t resets_ = 0;
+};
+
+}  // namespace pc::sim

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "pc/pc.h"
+#include "support/sim_fixture.h"
+
+namespace glyf::testing {
+namespace {
+
+using pc::sim::PortAccess;
+
+class MachineTest : public SimTest {};
+
+TEST_F(MachineTest, BiosDataAreaDescribesAColour80x25Screen) {
+  EXPECT_EQ(pc::PeekWord(0x40, pc::kBdaScreenColumns), 80);
+  EXPECT_EQ(pc::PeekByte(0x40, pc::kBdaScreenRowsMinusOne), 24);
+  EXPECT_EQ(pc::PeekWord(0x40, pc::kBdaEquipment) & pc::kEquipmentVideoMask, 0x20);
+  EXPECT_EQ(pc::PeekWord(0x40, pc::kBdaCrtcPort), 0x3D4);
+  EXPECT_EQ(pc::BiosReadCursor(0).shape, 0x0607);
+  EXPECT_EQ(machine().Cell(1, 1), 0x0720);
+}
+
+TEST_F(MachineTest, MonochromeAdapterMovesVideoMemoryAndCrtc) {
+  machine().SetAdapter(pc::sim::Adapter::kMono);
+  EXPECT_EQ(pc::PeekWord(0x40, pc::kBdaEquipment) & pc::kEquipmentVideoMask, 0x30);
+  EXPECT_EQ(pc::PeekWord(0x40, pc::kBdaCrtcPort), 0x3B4);
+  pc::PokeWord(0xB000, 0, 0x7041);
+  EXPECT_EQ(machine().Cell(1, 1), 0x7041);
+}
+
+TEST_F(MachineTest, AccessOutsideTheMegabyteIsRefused) {
+  EXPECT_NO_THROW(pc::PeekByte(0xFFFF, 0x000F));
+  EXPECT_THROW(pc::PeekByte(0xFFFF, 0x0010), pc::sim::MachineFault);
+  EXPECT_THROW(pc::PokeWord(0xFFFF, 0x000F, 0), pc::sim::MachineFault);
+}
+
+TEST_F(MachineTest, VideoStoresRecordTheInterruptFlag) {
+  pc::DisableInterrupts();
+  pc::PokeWord(0xB800, 2, 0x1F41);
+  pc::EnableInterrupts();
+  pc::PokeWord(0xB800, 4, 0x1F42);
+  ASSERT_EQ(machine().video_stores().size(), 2u);
+  EXPECT_FALSE(machine().video_stores()[0].interrupts_enabled);
+  EXPECT_TRUE(machine().video_stores()[1].interrupts_enabled);
+  EXPECT_EQ(machine().RowText(1).substr(0, 3), " AB");
+}
+
+TEST_F(MachineTest, TeletypeKeepsTheCellAttributeAndWraps) {
+  machine().SetCell(1, 80, 0x4E20);
+  pc::BiosSetCursorPosition(0, 0, 79);
+  pc::BiosTeletype('X', 0, 0x07);
+  EXPECT_EQ(machine().Cell(1, 80), 0x4E58);
+  EXPECT_EQ(pc::BiosReadCursor(0).row, 1);
+  EXPECT_EQ(pc::BiosReadCursor(0).column, 0);
+  pc::BiosTeletype(7, 0, 0);
+  EXPECT_EQ(machine().beeps(), 1);
+}
+
+TEST_F(MachineTest, TeletypeLineFeedOnLastRowScrollsTheScreen) {
+  machine().FillScreen("top\nsecond\n");
+  machine().SetCell(25, 1, 0x1720);
+  pc::BiosSetCursorPosition(0, 24, 0);
+  pc::BiosTeletype(10, 0, 0);
+  EXPECT_EQ(machine().RowText(1).substr(0, 6), "second");
+  EXPECT_EQ(machine().Cell(25, 5), 0x1720);  // the new line in the attribute under the cursor
+  EXPECT_EQ(pc::BiosReadCursor(0).row, 24);
+}
+
+TEST_F(MachineTest, ScrollWithZeroLinesBlanksTheWindowInTheGivenAttribute) {
+  machine().FillScreen("abcdef\nghijkl\n");
+  pc::BiosScrollUp(0, 0x70, 0, 1, 0, 3);
+  EXPECT_EQ(machine().RowText(1).substr(0, 6), "a   ef");
+  EXPECT_EQ(machine().RowAttributes(1).substr(0, 12), "077070700707");
+  pc::BiosScrollUp(1, 0x07, 0, 0, 1, 79);
+  EXPECT_EQ(machine().RowText(1).substr(0, 6), "ghijkl");
+}
+
+TEST_F(MachineTest, UnmappedPortsReadFFAndEveryAccessIsTraced) {
+  pc::PortWrite(0x300, 0x12);
+  EXPECT_EQ(pc::PortRead(0x301), 0xFF);
+  EXPECT_EQ(machine().port_trace(),
+            (std::vector<PortAccess>{{PortAccess::kWrite, 0x300, 0x12},
+                                     {PortAccess::kRead, 0x301, 0xFF}}));
+}
+
+TEST_F(MachineTest, MpuAcknowledgesResetAndUartModeThenSendsData) {
+  pc::PortWrite(0x330, 0x90);  // not in UART mode yet: dropped
+  pc::PortWrite(0x331, 0xFF);
+  EXPECT_EQ(pc::PortRead(0x331) & 0x80, 0);  // a byte waits
+  EXPECT_EQ(pc::PortRead(0x330), 0xFE);
+  EXPECT_EQ(pc::PortRead(0x331) & 0xC0, 0x80);  // ready, nothing waiting
+  pc::PortWrite(0x331, 0x3F);
+  EXPECT_EQ(pc::PortRead(0x330), 0xFE);
+  pc::PortWrite(0x330, 0xF0);
+  pc::PortWrite(0x330, 0xF7);
+  EXPECT_EQ(machine().midi_out(), (std::vector<std::uint8_t>{0xF0, 0xF7}));
+  EXPECT_TRUE(machine().mpu().uart_mode());
+}
+
+TEST_F(MachineTest, MpuBusyForPollsAfterEachWrite) {
+  machine().mpu().SetBusyPolls(2);
+  pc::PortWrite(0x331, 0xFF);
+  EXPECT_TRUE(pc::PortRead(0x331) & 0x40);
+  EXPECT_TRUE(pc::PortRead(0x331) & 0x40);
+  EXPECT_FALSE(pc::PortRead(0x331) & 0x40);
+}
+
+TEST_F(MachineTest, AbsentMpuReadsLikeAnEmptyBus) {
+  machine().SetMpuPresent(false);
+  pc::PortWrite(0x331, 0xFF);
+  EXPECT_EQ(pc::PortRead(0x331), 0xFF);
+  EXPECT_EQ(pc::PortRead(0x330), 0xFF);
+}
+
+TEST_F(MachineTest, CrtStatusRetraceBitAlternates) {
+  EXPECT_EQ(pc::PortRead(0x3DA) & 1, 0);
+  EXPECT_EQ(pc::PortRead(0x3DA) & 1, 1);
+  EXPECT_EQ(pc::PortRead(0x3DA) & 1, 0);
+}
+
+TEST_F(MachineTest, TickCountFollowsTheTestClock) {
+  machine().test_clock().ticks = 0x1234;
+  EXPECT_EQ(pc::PeekWord(0x40, pc::kBdaTickCount), 0x1234);
+  machine().test_clock().reads_per_tick = 2;
+  pc::PeekWord(0x40, pc::kBdaTickCount);
+  EXPECT_EQ(pc::PeekWord(0x40, pc::kBdaTickCount), 0x1235);
+}
+
+TEST_F(MachineTest, KeysComeFromTheQueueAndADryScriptFaults) {
+  machine().PushKey('A');
+  machine().PushKey(-72);
+  EXPECT_EQ(pc::DosReadKey(), 'A');
+  EXPECT_EQ(pc::DosReadKey(), 0);
+  EXPECT_EQ(pc::DosReadKey(), 72);
+  EXPECT_THROW(pc::DosReadKey(), pc::sim::MachineFault);
+}
+
+TEST_F(MachineTest, TerminateEndsTheRunWithItsStatus) {
+  EXPECT_EQ(machine().Run([] { pc::DosTerminate(3); }), 3);
+  EXPECT_EQ(machine().Run([] {}), 0);
+}
+
+TEST_F(MachineTest, EnvironmentEndsWithCountAndProgramPath) {
+  std::uint16_t env = pc::PeekWord(pc::DosGetPspSegment(), 0x2C);
+  std::string block;
+  for (std::uint16_t i = 0; i < 64; ++i) block += static_cast<char>(pc::PeekByte(env, i));
+  std::string expected = std::string("COMSPEC=C:\\COMMAND.COM\0PATH=C:\\\0\0\x01\0C:\\GLYF.EXE\0", 48);
+  EXPECT_EQ(block.substr(0, expected.size()), expected);
+  EXPECT_EQ(pc::PeekByte(env - 1, 0), 'M');
+  EXPECT_EQ(pc::PeekWord(env - 1, 3), 16);
+}
+
+TEST_F(MachineTest, FilesLiveInTheDriveFolder) {
+  auto created = pc::DosCreate("C:\\glyf.cfg");
+  ASSERT_EQ(created.error, 0);
+  EXPECT_EQ(pc::DosWrite(created.value, "330\r\n", 5).value, 5);
+  std::uint32_t length = 0;
+  EXPECT_EQ(pc::DosSeek(created.value, pc::kDosSeekEnd, 0, length).error, 0);
+  EXPECT_EQ(length, 5u);
+  EXPECT_EQ(pc::DosClose(created.value).error, 0);
+  EXPECT_TRUE(std::filesystem::exists(drive() / "GLYF.CFG"));
+
+  auto opened = pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenRead);
+  ASSERT_EQ(opened.error, 0);
+  char buffer[8] = {};
+  EXPECT_EQ(pc::DosRead(opened.value, buffer, sizeof buffer).value, 5);
+  EXPECT_EQ(std::string(buffer, 5), "330\r\n");
+  pc::DosClose(opened.value);
+  EXPECT_EQ(pc::DosDelete("C:\\GLYF.CFG").error, 0);
+  EXPECT_EQ(pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenRead).error, pc::kDosErrorFileNotFound);
+}
+
+TEST_F(MachineTest, DosErrorsFollowDos) {
+  struct Case {
+    const char* path;
+    std::uint16_t error;
+  } cases[] = {
+      {"C:\\NOPE\\GLYF.CFG", pc::kDosErrorPathNotFound},
+      {"C:\\..\\GLYF.CFG", pc::kDosErrorPathNotFound},
+      {"C:\\/etc/passwd", pc::kDosErrorPathNotFound},  // stays inside C:
+      {"D:\\GLYF.CFG", pc::kDosErrorPathNotFound},
+      {"C:\\A?B", pc::kDosErrorFileNotFound},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(pc::DosOpen(c.path, pc::kDosOpenRead).error, c.error);
+  }
+  EXPECT_EQ(pc::DosClose(42).error, pc::kDosErrorBadHandle);
+}
+
+TEST_F(MachineTest, ReadOnlyFilesRefuseWritingEvenForRoot) {
+  { std::ofstream(drive() / "GLYF.CFG") << "300\r\n"; }
+  std::filesystem::permissions(drive() / "GLYF.CFG", std::filesystem::perms::owner_read);
+  EXPECT_EQ(pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenReadWrite).error, pc::kDosErrorAccessDenied);
+  EXPECT_EQ(pc::DosCreate("C:\\GLYF.CFG").error, pc::kDosErrorAccessDenied);
+  EXPECT_EQ(pc::DosDelete("C:\\GLYF.CFG").error, pc::kDosErrorAccessDenied);
+  auto opened = pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenRead);
+  EXPECT_EQ(opened.error, 0);
+}
+
+TEST_F(MachineTest, InjectedFaultsAndAFullDisk) {
+  machine().FailNext(0x3C, pc::kDosErrorWriteProtected);
+  EXPECT_EQ(pc::DosCreate("C:\\X").error, pc::kDosErrorWriteProtected);
+  auto created = pc::DosCreate("C:\\X");
+  ASSERT_EQ(created.error, 0);
+  machine().SetDiskFreeBytes(3);
+  EXPECT_EQ(pc::DosWrite(created.value, "330\r\n", 5).value, 3);
+}
+
+TEST_F(MachineTest, MultiplexAnswerIsSetByTheTest) {
+  EXPECT_EQ(pc::Multiplex(0x1600), 0x1600);
+  machine().multiplex_answer = 0x0A03;
+  EXPECT_EQ(pc::Multiplex(0x1600), 0x0A03);
+  machine().SetVector(0x2F, {0, 0});
+  EXPECT_THROW(pc::Multiplex(0x1600), pc::sim::MachineFault);
+}
+
+TEST_F(MachineTest, StdoutGoesToTheScreenOrToTheRedirection) {
+  pc::DosWriteChar('H');
+  EXPECT_EQ(machine().Cell(1, 1) & 0xFF, 'H');
+  machine().stdout_is_console = false;
+  pc::DosWriteChar('i');
+  EXPECT_EQ(machine().Cell(1, 2) & 0xFF, ' ');
+  EXPECT_EQ(machine().stdout_text(), "Hi");
+  EXPECT_EQ(pc::DosGetDeviceInfo(1).value & pc::kDosDeviceInfoIsDevice, 0);
+}
+
+}  // namespace
+}  // namespace glyf::testing
