@@ -1,0 +1,29 @@
+// A one-row edit field in reverse video: a filter of allowed characters,
+// overwrite and insert modes, and a fixed table of keys that end it.
+#pragma once
+
+#include <cstdint>
+
+#include "pc/text.h"
+
+namespace screen {
+
+inline constexpr std::int16_t kExitKeyCount = 51;
+inline constexpr std::int16_t kExitEscape = 0;
+
+// The field attribute: the colour's halves exchanged, blink cleared.
+std::uint8_t FieldAttribute(std::int16_t colour);
+
+// Edits buffer in place (its length is the field width) until an active exit
+// key; returns that key's index in the exit-key table.
+std::int16_t EditField(pc::TextView allowed, pc::TextSpan buffer, std::int16_t row,
+                       std::int16_t column, std::int16_t colour, std::int16_t page,
+                       std::int16_t count);
+
+// Prints prompt and a line end at row, column through the console, then opens
+// the field one column right of the prompt.
+void PromptField(pc::TextView prompt, std::int16_t row, std::int16_t column, std::int16_t& result,
+                 pc::TextView allowed, pc::TextSpan buffer, std::int16_t colour,
+                 std::int16_t count);
+
+}  // namespace screen
