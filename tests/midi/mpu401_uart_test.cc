@@ -1,0 +1,113 @@
+#include "midi/mpu401_uart.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "support/sim_fixture.h"
+
+namespace glyf::testing {
+namespace {
+
+using pc::sim::PortAccess;
+
+constexpr midi::PortSet k330 = {0x331, 0x331, 0x330};
+
+class MpuUartTest : public SimTest {
+ protected:
+  int StatusReads() {
+    int n = 0;
+    for (const auto& a : machine().port_trace())
+      if (a.kind == PortAccess::kRead && a.port == 0x331) ++n;
+    return n;
+  }
+};
+
+TEST_F(MpuUartTest, ResetWritesBothCommandsEachFollowedByTheHandshake) {
+  ASSERT_TRUE(midi::MpuReset(k330));
+  EXPECT_EQ(TraceLines(machine().port_trace()),
+            (std::vector<std::string>{"out 331 FF", "in 330 FE", "in 331 BF", "out 331 3F",
+                                      "in 330 FE", "in 331 BF"}));
+  EXPECT_TRUE(machine().mpu().uart_mode());
+  EXPECT_TRUE(machine().midi_out().empty());
+}
+
+TEST_F(MpuUartTest, SendByteWritesTheLowByteFirstThenWaits) {
+  midi::MpuReset(k330);
+  machine().ClearPortTrace();
+  ASSERT_TRUE(midi::MpuSendByte(k330, 0x114));
+  EXPECT_EQ(TraceLines(machine().port_trace()),
+            (std::vector<std::string>{"out 330 14", "in 330 FE", "in 331 BF"}));
+  EXPECT_EQ(machine().midi_out(), (std::vector<std::uint8_t>{0x14}));
+}
+
+TEST_F(MpuUartTest, HexStringsSendOneBytePerPair) {
+  struct Case {
+    const char* hex;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      {"F7", {0xF7}},
+      {"F0070078", {0xF0, 0x07, 0x00, 0x78}},
+      {"ABC", {0xAB, 0x0C}},  // a lone last digit is a byte of its own
+      {"", {}},
+      {"G1x", {0x01, 0x00}},  // no hex digit: read as 0
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hex);
+    Reboot({});
+    midi::MpuReset(k330);
+    machine().ClearPortTrace();
+    ASSERT_TRUE(midi::MpuSendHex(k330, pc::TextView(c.hex, std::strlen(c.hex))));
+    EXPECT_EQ(machine().midi_out(), c.bytes);
+    EXPECT_EQ(machine().port_trace().size(), 3 * c.bytes.size());  // nothing for ""
+  }
+}
+
+TEST_F(MpuUartTest, BusyCardIsPolledUntilReady) {
+  midi::MpuReset(k330);
+  machine().mpu().SetBusyPolls(5);
+  machine().ClearPortTrace();
+  ASSERT_TRUE(midi::MpuSendByte(k330, 0x90));
+  EXPECT_EQ(StatusReads(), 6);
+  EXPECT_EQ(machine().port_trace().front(), (PortAccess{PortAccess::kWrite, 0x330, 0x90}));
+}
+
+TEST_F(MpuUartTest, AbsentCardTimesOutAfterAboutOneSecondOfTicks) {
+  struct Case {
+    const char* name;
+    std::uint32_t start_tick;
+  } cases[] = {{"morning", 1000}, {"across midnight", pc::sim::kTicksPerDay - 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reboot({});
+    machine().SetMpuPresent(false);
+    machine().test_clock().ticks = c.start_tick;
+    machine().test_clock().reads_per_tick = 3;
+    EXPECT_FALSE(midi::MpuReset(k330));
+    // The first write's handshake gives up; the second command is never written.
+    std::uint32_t elapsed = (machine().test_clock().ticks + pc::sim::kTicksPerDay - c.start_tick) %
+                            pc::sim::kTicksPerDay;
+    EXPECT_EQ(elapsed, midi::kTimeoutTickChanges);
+    EXPECT_EQ(TraceLines(machine().port_trace()).front(), "out 331 FF");
+    for (const auto& a : machine().port_trace())
+      EXPECT_FALSE(a.kind == PortAccess::kWrite && a.value == 0x3F);
+  }
+}
+
+TEST_F(MpuUartTest, StuckCardTimesOutOnThePollCapWhenTheTimerStandsStill) {
+  machine().mpu().SetStuckBusy(true);
+  machine().SetPortTraceEnabled(false);
+  EXPECT_FALSE(midi::MpuSendByte(k330, 0x90));
+  EXPECT_EQ(machine().test_clock().ticks, 0u);
+}
+
+TEST_F(MpuUartTest, CardWhoseOutputFailsStopsAnswering) {
+  midi::MpuReset(k330);
+  machine().SetMidiSink([](std::uint8_t) { return false; });
+  machine().test_clock().reads_per_tick = 2;
+  EXPECT_FALSE(midi::MpuSendHex(k330, "F0F7"));
+  EXPECT_EQ(machine().port_trace().back().port, 0x331);  // F7 was never written
+}
+
+}  // namespace
+}  // namespace glyf::testing
