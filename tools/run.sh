@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds glyf and starts it; options are passed on (see glyf --help).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+tools/setup.sh
+cmake --preset default >/dev/null
+cmake --build --preset default -j"$(nproc)" --target glyf >/dev/null
+exec build/host/glyf "$@"
