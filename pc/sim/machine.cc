@@ -339,6 +339,7 @@ void Machine::BiosWriteCharAttribute(std::uint8_t ch, std::uint8_t page, std::ui
 }
 
 void Machine::BiosTeletype(std::uint8_t ch, std::uint8_t page) {
+  if (on_teletype) on_teletype(ch);
   if (adapter() == Adapter::kMono) page = 0;
   CursorState at = BiosReadCursor(page);
   int row = at.row;

@@ -135,6 +135,9 @@ class Machine {
   void SetCursor(int row, int column, int page = 0);  // 0-based
   int beeps() const { return beeps_; }
   std::function<void()> on_beep;
+  // Called before every teletype output with its character, e.g. to look at
+  // the cursor while a program draws.
+  std::function<void(std::uint8_t)> on_teletype;
 
   // ---- BIOS video services, as the pc.h functions reach them ----
   void BiosSetCursorShape(std::uint16_t shape);
