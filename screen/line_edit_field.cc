@@ -1,0 +1,311 @@
+#include "screen/line_edit_field.h"
+
+#include <limits>
+
+#include "pc/pc.h"
+#include "screen/console.h"
+
+namespace screen {
+namespace {
+
+// Key codes: a character's code, or minus the scan code of an extended key.
+constexpr std::int16_t kKeyInsert = -82;
+constexpr std::int16_t kKeyDelete = -83;
+constexpr std::int16_t kKeyBackspace = 8;
+constexpr std::int16_t kKeyLeft = -75;
+constexpr std::int16_t kKeyRight = -77;
+constexpr std::int16_t kKeyHome = -71;
+constexpr std::int16_t kKeyEnd = -79;
+constexpr std::int16_t kKeyCtrlHome = -119;
+constexpr std::int16_t kKeyCtrlEnd = -117;
+constexpr std::int16_t kKeyCtrlBackspace = 127;
+constexpr std::int16_t kFirstPrintable = 32;
+constexpr std::int16_t kLastPrintable = 126;
+
+constexpr std::int16_t kLastExitIndex = kExitKeyCount - 1;
+
+constexpr std::int16_t kExitKeys[kExitKeyCount] = {
+    27,   13,   10,   9,    -15,  -72,  -80,  -73,  -81,  7,    1,  // Esc .. Ctrl+A
+    -59,  -60,  -61,  -62,  -63,  -64,  -65,  -66,  -67,  -68,      // F1-F10
+    -84,  -85,  -86,  -87,  -88,  -89,  -90,  -91,  -92,  -93,      // Shift+F1-F10
+    -94,  -95,  -96,  -97,  -98,  -99,  -100, -101, -102, -103,     // Ctrl+F1-F10
+    -104, -105, -106, -107, -108, -109, -110, -111, -112, -113,     // Alt+F1-F10
+};
+
+// Start and end scan line of the cursor: the 8x14 monochrome cell and the 8x8
+// colour cell draw it on their bottom lines.
+constexpr std::uint16_t kMonoOverwriteShape = 0x0B0C;
+constexpr std::uint16_t kMonoInsertShape = 0x090C;
+constexpr std::uint16_t kColourOverwriteShape = 0x0607;
+constexpr std::uint16_t kColourInsertShape = 0x0407;
+constexpr std::uint16_t kRedrawShape = 0x0B0C;
+
+constexpr char kBlank = ' ';
+constexpr std::uint8_t kBell = 7;
+constexpr std::uint8_t kBellPage = 0;
+// The BIOS keeps a cursor position for each of eight display pages.
+constexpr std::int16_t kPageCount = 8;
+constexpr std::int16_t kDefaultColumns = 80;
+constexpr std::int16_t kDefaultRows = 25;
+
+struct FieldState {
+  std::uint8_t origin_row;  // 0-based, as the BIOS counts
+  std::uint8_t origin_column;
+  std::int16_t width;
+  std::int16_t last;  // width - 1; -1 for a field with no cells
+  pc::TextSpan buffer;
+  pc::TextView allowed;
+  std::uint8_t attribute;
+  std::uint8_t page;
+  std::int16_t active_keys;
+  bool insert;
+  bool mono;
+  pc::CursorState saved;
+  std::int16_t index;
+};
+FieldState g_field;
+
+std::int16_t ScreenColumns() {
+  std::uint16_t columns = pc::PeekWord(pc::kBiosDataSegment, pc::kBdaScreenColumns);
+  return columns == 0 || columns > 255 ? kDefaultColumns : static_cast<std::int16_t>(columns);
+}
+
+std::int16_t ScreenRows() {
+  std::uint8_t last = pc::PeekByte(pc::kBiosDataSegment, pc::kBdaScreenRowsMinusOne);
+  return last == 0 ? kDefaultRows : static_cast<std::int16_t>(last + 1);  // CGA and MDA leave it 0
+}
+
+bool MonochromeAdapter() {
+  return (pc::PeekWord(pc::kBiosDataSegment, pc::kBdaEquipment) & pc::kEquipmentVideoMask) ==
+         pc::kEquipmentVideoMono;
+}
+
+std::int16_t Clamp(std::int16_t value, std::int16_t low, std::int16_t high) {
+  return value < low ? low : value > high ? high : value;
+}
+
+std::uint16_t ModeShape() {
+  if (g_field.mono) return g_field.insert ? kMonoInsertShape : kMonoOverwriteShape;
+  return g_field.insert ? kColourInsertShape : kColourOverwriteShape;
+}
+
+void PlaceCursor(std::int16_t index) {
+  pc::BiosSetCursorPosition(g_field.page, g_field.origin_row,
+                            static_cast<std::uint8_t>(g_field.origin_column + index));
+}
+
+// Teletype would ring, step back or leave the row on bell, backspace, line
+// feed and carriage return; those show as their glyphs instead.
+void WriteCharacter(std::int16_t index) {
+  auto ch = static_cast<std::uint8_t>(g_field.buffer[static_cast<std::uint16_t>(index)]);
+  if (ch == 7 || ch == 8 || ch == 10 || ch == 13) {
+    pc::BiosWriteCharAttribute(ch, g_field.page, g_field.attribute, 1);
+    PlaceCursor(static_cast<std::int16_t>(index + 1));
+  } else {
+    pc::BiosTeletype(ch, g_field.page, g_field.attribute);
+  }
+}
+
+void Beep() {
+  pc::BiosTeletype(kBell, kBellPage, g_field.attribute);
+}
+
+// The scroll service works on the page shown; a field on a hidden page is
+// blanked from its origin instead; the cursor comes back at the end.
+void ClearCells() {
+  if (g_field.width <= 0) return;
+  if (g_field.page == pc::PeekByte(pc::kBiosDataSegment, pc::kBdaActivePage)) {
+    pc::BiosScrollUp(0, g_field.attribute, g_field.origin_row, g_field.origin_column,
+                     g_field.origin_row,
+                     static_cast<std::uint8_t>(g_field.origin_column + g_field.last));
+  } else {
+    PlaceCursor(0);
+    pc::BiosWriteCharAttribute(kBlank, g_field.page, g_field.attribute,
+                               static_cast<std::uint16_t>(g_field.width));
+  }
+}
+
+void Redraw() {
+  pc::BiosSetCursorShape(kRedrawShape);
+  PlaceCursor(0);
+  for (std::int16_t i = 0; i < g_field.width; ++i) WriteCharacter(i);
+  PlaceCursor(g_field.index);
+  pc::BiosSetCursorShape(ModeShape());
+}
+
+char& At(std::int16_t position) {
+  return g_field.buffer[static_cast<std::uint16_t>(position)];
+}
+
+void DeleteAt(std::int16_t position) {
+  for (std::int16_t i = position; i < g_field.last; ++i)
+    At(i) = At(static_cast<std::int16_t>(i + 1));
+  At(g_field.last) = kBlank;
+  Redraw();
+}
+
+void BlankPositions(std::int16_t first, std::int16_t last) {
+  for (std::int16_t i = first; i <= last; ++i) At(i) = kBlank;
+  Redraw();
+}
+
+bool PastEnd() {
+  return g_field.index > g_field.last;
+}
+
+void Type(char ch) {
+  if (g_field.insert) {
+    if (At(g_field.last) != kBlank) {
+      Beep();
+      return;
+    }
+    for (std::int16_t i = g_field.last; i > g_field.index; --i)
+      At(i) = At(static_cast<std::int16_t>(i - 1));
+    At(g_field.index) = kBlank;
+    Redraw();
+  }
+  At(g_field.index) = ch;
+  WriteCharacter(g_field.index);
+  ++g_field.index;
+}
+
+std::int16_t ReadKey() {
+  std::uint8_t ch = pc::DosReadKey();
+  if (ch != 0) return ch;
+  return static_cast<std::int16_t>(-pc::DosReadKey());
+}
+
+std::int16_t ActiveExitIndex(std::int16_t key) {
+  for (std::int16_t i = 0; i < g_field.active_keys; ++i)
+    if (kExitKeys[i] == key) return i;
+  return -1;
+}
+
+// Acts on one key; the exit key index when the key ends the field, else -1.
+std::int16_t Act(std::int16_t key) {
+  FieldState& f = g_field;
+  switch (key) {
+    case kKeyInsert:
+      f.insert = !f.insert;
+      pc::BiosSetCursorShape(ModeShape());
+      return -1;
+    case kKeyDelete:
+      if (!PastEnd()) DeleteAt(f.index);
+      return -1;
+    case kKeyBackspace:
+      if (f.index > 0) DeleteAt(--f.index);
+      return -1;
+    case kKeyLeft:
+      if (f.index == 0) {
+        Beep();
+      } else {
+        --f.index;
+      }
+      return -1;
+    case kKeyRight:
+      if (PastEnd()) {
+        Beep();
+      } else {
+        ++f.index;
+      }
+      return -1;
+    case kKeyHome:
+      f.index = 0;
+      return -1;
+    case kKeyEnd:
+      f.index = 0;
+      for (std::int16_t i = f.last; i >= 0; --i) {
+        if (At(i) != kBlank) {
+          f.index = static_cast<std::int16_t>(i + 1);
+          break;
+        }
+      }
+      return -1;
+    case kKeyCtrlHome:
+      f.index = 0;
+      BlankPositions(0, f.last);
+      return -1;
+    case kKeyCtrlEnd:
+      BlankPositions(f.index, f.last);
+      return -1;
+    case kKeyCtrlBackspace:
+      BlankPositions(0, PastEnd() ? f.last : f.index);
+      return -1;
+    default:
+      break;
+  }
+  std::int16_t exit = ActiveExitIndex(key);
+  if (exit >= 0) return exit;
+  if (key >= kFirstPrintable && key <= kLastPrintable && !PastEnd() &&
+      f.allowed.Contains(static_cast<char>(key))) {
+    Type(static_cast<char>(key));
+  } else {
+    Beep();
+  }
+  return -1;
+}
+
+}  // namespace
+
+std::uint8_t FieldAttribute(std::int16_t colour) {
+  auto c = static_cast<std::uint8_t>(colour);
+  return static_cast<std::uint8_t>(((c << 4) | (c >> 4)) & 0x7F);
+}
+
+std::int16_t EditField(pc::TextView allowed, pc::TextSpan buffer, std::int16_t row,
+                       std::int16_t column, std::int16_t colour, std::int16_t page,
+                       std::int16_t count) {
+  FieldState& f = g_field;
+  f = FieldState{};
+  f.active_keys = static_cast<std::int16_t>(
+      (count <= 0 || count > kLastExitIndex ? kLastExitIndex : count) + 1);
+  f.attribute = FieldAttribute(colour);
+
+  // The field and the column right of it stay on the row: a wider buffer is
+  // edited only as far as the row reaches, so teletype never wraps or scrolls.
+  std::int16_t columns = ScreenColumns();
+  row = Clamp(row, 1, ScreenRows());
+  column = Clamp(column, 1, columns);
+  std::int16_t room = static_cast<std::int16_t>(columns - column);
+  f.width = buffer.length < room ? static_cast<std::int16_t>(buffer.length) : room;
+  f.last = static_cast<std::int16_t>(f.width - 1);
+  f.origin_row = static_cast<std::uint8_t>(row - 1);
+  f.origin_column = static_cast<std::uint8_t>(column - 1);
+  f.buffer = buffer;
+  f.allowed = allowed;
+  f.insert = false;
+  f.mono = MonochromeAdapter();
+  // The monochrome adapter has a single page; past the eighth the BIOS would
+  // index beyond its cursor table.
+  f.page = static_cast<std::uint8_t>(!f.mono && page > 0 && page < kPageCount ? page : 0);
+  f.index = 0;
+
+  f.saved = pc::BiosReadCursor(f.page);
+  ClearCells();
+  pc::BiosSetCursorShape(ModeShape());
+  Redraw();
+
+  std::int16_t exit = -1;
+  while (exit < 0) {
+    PlaceCursor(f.index);
+    exit = Act(ReadKey());
+  }
+
+  pc::BiosSetCursorShape(f.saved.shape);
+  pc::BiosSetCursorPosition(f.page, f.saved.row, f.saved.column);
+  return exit;
+}
+
+void PromptField(pc::TextView prompt, std::int16_t row, std::int16_t column, std::int16_t& result,
+                 pc::TextView allowed, pc::TextSpan buffer, std::int16_t colour,
+                 std::int16_t count) {
+  ConsoleMoveCursor(row, column);
+  ConsolePrintLine(prompt);
+  std::int32_t field_column = static_cast<std::int32_t>(column) + prompt.length + 1;
+  if (field_column > std::numeric_limits<std::int16_t>::max())
+    field_column = std::numeric_limits<std::int16_t>::max();
+  result =
+      EditField(allowed, buffer, row, static_cast<std::int16_t>(field_column), colour, 0, count);
+}
+
+}  // namespace screen
