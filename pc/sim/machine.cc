@@ -167,7 +167,8 @@ void Machine::WriteWord(std::uint16_t segment, std::uint16_t offset, std::uint16
   std::uint32_t a = Linear(segment, offset, 2);
   memory_[a] = value & 0xFF;
   memory_[a + 1] = value >> 8;
-  if (a >= kVideoStart && a < kVideoEnd) video_stores_.push_back({a, value, interrupts_enabled_});
+  if (a >= kVideoStart && a < kVideoEnd)
+    video_stores_.push_back({a, value, interrupts_enabled_, port_trace_.size()});
 }
 
 void Machine::SetVector(std::uint8_t interrupt, FarPointer vector) {
@@ -403,6 +404,8 @@ std::uint8_t Machine::PortRead(std::uint16_t port) {
   } else if (port == crt_status) {
     // Retrace comes and goes: reads alternate between 0 and the retrace bits.
     value = (crt_status_reads_++ % 2) ? kCrtRetrace : 0;
+    if (crt_status_stuck_) value = *crt_status_stuck_;
+    if (interrupts_enabled_) ++crt_status_reads_with_interrupts_;
   }
   if (trace_ports_) port_trace_.push_back({PortAccess::kRead, port, value});
   return value;

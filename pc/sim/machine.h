@@ -45,6 +45,7 @@ struct VideoStore {
   std::uint32_t address;  // linear
   std::uint16_t value;
   bool interrupts_enabled;
+  std::size_t port_accesses = 0;  // port accesses traced before this store, for ordering
 };
 
 // Ticks since midnight at 18.2 Hz; the machine asks whenever the program reads
@@ -110,7 +111,12 @@ class Machine {
 
   // ---- interrupts ----
   bool interrupts_enabled() const { return interrupts_enabled_; }
-  void SetInterruptsEnabled(bool on) { interrupts_enabled_ = on; }
+  void SetInterruptsEnabled(bool on) {
+    if (on && !interrupts_enabled_) ++interrupt_enables_;
+    interrupts_enabled_ = on;
+  }
+  // Times the flag went from clear to set (STI after CLI).
+  std::uint32_t interrupt_enables() const { return interrupt_enables_; }
   void SetVector(std::uint8_t interrupt, FarPointer vector);
 
   // ---- screen ----
@@ -163,6 +169,12 @@ class Machine {
   void SetMidiSink(Mpu401::ByteSink sink);
   // The CRT status register (CRTC base + 6): bit 0 toggles on every read.
   std::uint32_t crt_status_reads() const { return crt_status_reads_; }
+  // Reads of the CRT status register made while interrupts were enabled.
+  std::uint32_t crt_status_reads_with_interrupts() const {
+    return crt_status_reads_with_interrupts_;
+  }
+  // A dead register: every read gives this value instead of toggling.
+  void SetCrtStatusStuck(std::optional<std::uint8_t> value) { crt_status_stuck_ = value; }
 
   // ---- clock ----
   void SetClock(TickClock clock) { clock_ = std::move(clock); }
@@ -233,6 +245,7 @@ class Machine {
   std::vector<std::uint8_t> memory_;
   std::vector<VideoStore> video_stores_;
   bool interrupts_enabled_ = true;
+  std::uint32_t interrupt_enables_ = 0;
 
   std::vector<PortAccess> port_trace_;
   bool trace_ports_ = true;
@@ -241,6 +254,8 @@ class Machine {
   bool mpu_present_;
   std::vector<std::uint8_t> midi_out_;
   std::uint32_t crt_status_reads_ = 0;
+  std::uint32_t crt_status_reads_with_interrupts_ = 0;
+  std::optional<std::uint8_t> crt_status_stuck_;
 
   TickClock clock_;
   TestClock test_clock_;
