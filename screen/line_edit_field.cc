@@ -176,7 +176,7 @@ std::int16_t ReadKey() {
 }
 
 std::int16_t ActiveExitIndex(std::int16_t key) {
-  for (std::int16_t i = 0; i < g_field.active_keys; ++i)
+  for (std::int16_t i = 0; i < g_field.active_keys && i < kExitKeyCount; ++i)
     if (kExitKeys[i] == key) return i;
   return -1;
 }
