@@ -32,8 +32,8 @@ constexpr std::int16_t kExitKeys[kExitKeyCount] = {
     -104, -105, -106, -107, -108, -109, -110, -111, -112, -113,     // Alt+F1-F10
 };
 
-// Start and end scan line of the cursor: the 8x14 monochrome cell and the 8x8
-// colour cell draw it on their bottom lines.
+// Start and end scan line of the cursor: the monochrome adapter's character
+// cell has 14 lines, the colour adapter's 8, and the cursor sits at the bottom.
 constexpr std::uint16_t kMonoOverwriteShape = 0x0B0C;
 constexpr std::uint16_t kMonoInsertShape = 0x090C;
 constexpr std::uint16_t kColourOverwriteShape = 0x0607;
@@ -110,8 +110,9 @@ void Beep() {
   pc::BiosTeletype(kBell, kBellPage, g_field.attribute);
 }
 
-// The scroll service works on the page shown; a field on a hidden page is
-// blanked from its origin instead; the cursor comes back at the end.
+// The scroll service works only on the page shown, so a field on a hidden
+// page is blanked by writing blanks from its origin (the cursor that this
+// moves is restored when the field ends).
 void ClearCells() {
   if (g_field.width <= 0) return;
   if (g_field.page == pc::PeekByte(pc::kBiosDataSegment, pc::kBdaActivePage)) {
