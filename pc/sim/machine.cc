@@ -304,6 +304,7 @@ void Machine::ScrollPage(std::uint8_t page, std::uint8_t attribute, int top, int
   if (top > bottom || left > right) return;
   int height = bottom - top + 1;
   if (lines == 0 || lines > height) lines = height;
+  if (on_scroll && lines < height) on_scroll(page, top, left, bottom, right, lines);
   std::uint32_t base = VideoBase(page);
   auto cell = [&](int r, int c) { return base + static_cast<std::uint32_t>(r * cols + c) * 2; };
   for (int r = top; r <= bottom; ++r) {

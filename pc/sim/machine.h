@@ -144,6 +144,10 @@ class Machine {
   // Called before every teletype output with its character, e.g. to look at
   // the cursor while a program draws.
   std::function<void(std::uint8_t)> on_teletype;
+  // Called before a BIOS scroll moves cells up (0-based rows and columns,
+  // clipped to the screen), so a host showing the screen can scroll what it
+  // shows instead of repainting it. Not called when a scroll only blanks.
+  std::function<void(int page, int top, int left, int bottom, int right, int lines)> on_scroll;
 
   // ---- BIOS video services, as the pc.h functions reach them ----
   void BiosSetCursorShape(std::uint16_t shape);
