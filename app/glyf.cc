@@ -1,0 +1,100 @@
+#include "app/glyf.h"
+
+#include "app/colours.h"
+#include "app/exit_status.h"
+#include "app/interface_address.h"
+#include "app/name_message.h"
+#include "midi/mpu401_uart.h"
+#include "screen/console.h"
+#include "screen/framed_window.h"
+#include "screen/line_edit_field.h"
+
+namespace app {
+namespace {
+
+constexpr std::int16_t kWhite = 15;
+constexpr std::int16_t kBlack = 0;
+
+// The name window: interior rows 6-8, columns 8-27, the field on its middle
+// row with two blank columns on either side.
+constexpr std::int16_t kWindowLeft = 8;
+constexpr std::int16_t kWindowTop = 6;
+constexpr std::int16_t kWindowRight = 27;
+constexpr std::int16_t kWindowBottom = 8;
+constexpr pc::TextView kWindowTitle = "Glyphcaster 1.2";
+constexpr std::int16_t kWindowStyle = 4;  // single sides, double top and bottom
+constexpr std::int16_t kNameRow = 7;
+constexpr std::int16_t kNamePromptColumn = 9;
+constexpr std::int16_t kFieldColour = 15;
+constexpr std::int16_t kExitKeysInUse = 20;  // Escape, Enter, ... F10
+// The first row below the window's bottom border.
+constexpr std::int16_t kBelowWindowRow = kWindowBottom + 2;
+
+// Space to right curly bracket: the characters a name message can carry
+// once each; tilde has no code of its own.
+constexpr char kFirstNameCharacter = ' ';
+constexpr char kLastNameCharacter = '}';
+
+using ObjectName = pc::Text<kMaxNameLength>;
+
+void AskName(ObjectName& name, std::int16_t& exit_index) {
+  pc::Text<kLastNameCharacter - kFirstNameCharacter + 1> allowed;
+  for (char c = kFirstNameCharacter; c <= kLastNameCharacter; ++c) allowed.Append(c);
+  ObjectName buffer;
+  buffer.Fill(' ', kMaxNameLength);
+  screen::PromptField("", kNameRow, kNamePromptColumn, exit_index, allowed, buffer.span(),
+                      kFieldColour, kExitKeysInUse);
+  if (exit_index == screen::kExitEscape) return;
+  std::uint16_t length = buffer.length();
+  while (length > 0 && buffer[length - 1] == ' ') --length;
+  buffer.Truncate(length);
+  name = buffer;
+}
+
+// "The MIDI interface at 330h does not respond." on a line of its own, then
+// the end.
+[[noreturn]] void InterfaceTimeout(const midi::PortSet& ports) {
+  if (screen::ConsoleColumn() != 1) screen::ConsolePrintLine("");
+  pc::Text<8> hex;
+  bool leading = true;
+  for (int shift = 12; shift >= 0; shift -= 4) {
+    std::uint16_t digit = (ports.data >> shift) & 0xF;
+    if (leading && digit == 0 && shift > 0) continue;
+    leading = false;
+    hex.Append("0123456789ABCDEF"[digit]);
+  }
+  hex.Append('h');
+  screen::ConsolePrint("The MIDI interface at ");
+  screen::ConsolePrint(hex);
+  screen::ConsolePrintLine(" does not respond.");
+  screen::ConsoleEnd(kExitInterfaceTimeout);
+}
+
+}  // namespace
+
+void GlyfMain() {
+  screen::ConsoleStart();
+  ConfigPath config_path;
+  midi::PortSet ports;
+  GetInterfaceAddress(config_path, ports);
+  if (!midi::MpuReset(ports)) InterfaceTimeout(ports);
+
+  std::int16_t foreground = kWhite;
+  std::int16_t background = kBlack;
+  SetScreenColours(foreground, background);
+  screen::DrawFramedWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom, kWindowTitle,
+                           kWindowStyle, screen::kWindowGrow, foreground, background, 0);
+
+  ObjectName name;
+  std::int16_t exit_index = 0;
+  for (;;) {
+    AskName(name, exit_index);
+    if (exit_index == screen::kExitEscape) screen::ConsoleEnd(kExitNormal);
+    if (!SendNameMessage(ports, name)) {
+      screen::ConsoleMoveCursor(kBelowWindowRow, 1);
+      InterfaceTimeout(ports);
+    }
+  }
+}
+
+}  // namespace app
