@@ -1,0 +1,153 @@
+// DOS services (INT 21h) and the multiplex interrupt. A failed call sets the
+// carry flag with the error code in AX; DOS preserves every register that a
+// function does not name as a result.
+#include "pc/dos/critical_error.h"
+#include "pc/pc.h"
+
+namespace pc {
+namespace {
+
+std::uint16_t Near(const void* p) {
+  return static_cast<std::uint16_t>(reinterpret_cast<std::uint32_t>(p));
+}
+
+DosResult Outcome(bool carry, std::uint16_t ax) {
+  if (!carry) return {ax, 0};
+  std::uint16_t error = dos::DosErrorCode(ax);
+  return {error, error};
+}
+
+}  // namespace
+
+DosVersion DosGetVersion() {
+  std::uint16_t ax = 0x3000;
+  // BX and CX come back with the OEM number and serial number.
+  asm volatile("int $0x21" : "+a"(ax) : : "ebx", "ecx", "cc", "memory");
+  return {static_cast<std::uint8_t>(ax), static_cast<std::uint8_t>(ax >> 8)};
+}
+
+std::uint16_t DosGetPspSegment() {
+  std::uint16_t psp;
+  asm volatile("int $0x21" : "=b"(psp) : "a"(static_cast<std::uint16_t>(0x6200)) : "cc", "memory");
+  return psp;
+}
+
+std::uint8_t DosReadKey() {
+  std::uint16_t ax = 0x0700;
+  asm volatile("int $0x21" : "+a"(ax) : : "cc", "memory");
+  return static_cast<std::uint8_t>(ax);
+}
+
+void DosFlushInput() {
+  std::uint16_t ax = 0x0C00;
+  asm volatile("int $0x21" : "+a"(ax) : : "cc", "memory");
+}
+
+void DosWriteChar(std::uint8_t ch) {
+  std::uint16_t ax = 0x0200;
+  asm volatile("int $0x21" : "+a"(ax) : "d"(static_cast<std::uint16_t>(ch)) : "cc", "memory");
+}
+
+DosResult DosGetDeviceInfo(std::uint16_t handle) {
+  std::uint16_t ax = 0x4400;
+  std::uint16_t dx;
+  bool carry;
+  asm volatile("int $0x21" : "+a"(ax), "=d"(dx), "=@ccc"(carry) : "b"(handle) : "memory");
+  return carry ? Outcome(true, ax) : DosResult{dx, 0};
+}
+
+DosResult DosOpen(const char* path, std::uint8_t mode) {
+  std::uint16_t ax = static_cast<std::uint16_t>(0x3D00 | mode);
+  bool carry;
+  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : "d"(Near(path)) : "memory");
+  return Outcome(carry, ax);
+}
+
+DosResult DosCreate(const char* path) {
+  std::uint16_t ax = 0x3C00;
+  bool carry;
+  asm volatile("int $0x21"
+               : "+a"(ax), "=@ccc"(carry)
+               : "c"(static_cast<std::uint16_t>(0)), "d"(Near(path))
+               : "memory");
+  return Outcome(carry, ax);
+}
+
+DosResult DosRead(std::uint16_t handle, void* buffer, std::uint16_t count) {
+  std::uint16_t ax = 0x3F00;
+  bool carry;
+  asm volatile("int $0x21"
+               : "+a"(ax), "=@ccc"(carry)
+               : "b"(handle), "c"(count), "d"(Near(buffer))
+               : "memory");
+  return Outcome(carry, ax);
+}
+
+DosResult DosWrite(std::uint16_t handle, const void* buffer, std::uint16_t count) {
+  std::uint16_t ax = 0x4000;
+  bool carry;
+  asm volatile("int $0x21"
+               : "+a"(ax), "=@ccc"(carry)
+               : "b"(handle), "c"(count), "d"(Near(buffer))
+               : "memory");
+  return Outcome(carry, ax);
+}
+
+DosResult DosSeek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset,
+                  std::uint32_t& position) {
+  std::uint16_t ax = static_cast<std::uint16_t>(0x4200 | origin);
+  std::uint16_t dx = static_cast<std::uint16_t>(offset);
+  bool carry;
+  asm volatile("int $0x21"
+               : "+a"(ax), "+d"(dx), "=@ccc"(carry)
+               : "b"(handle),
+                 "c"(static_cast<std::uint16_t>(static_cast<std::uint32_t>(offset) >> 16))
+               : "memory");
+  if (carry) return Outcome(true, ax);
+  position = static_cast<std::uint32_t>(dx) << 16 | ax;
+  return {ax, 0};
+}
+
+DosResult DosClose(std::uint16_t handle) {
+  std::uint16_t ax = 0x3E00;
+  bool carry;
+  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : "b"(handle) : "memory");
+  return Outcome(carry, ax);
+}
+
+DosResult DosDelete(const char* path) {
+  std::uint16_t ax = 0x4100;
+  bool carry;
+  asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : "d"(Near(path)) : "memory");
+  return Outcome(carry, ax);
+}
+
+FarPointer DosGetVector(std::uint8_t interrupt) {
+  std::uint16_t offset;
+  std::uint16_t segment;
+  // The vector comes back in ES:BX; the compiler's code needs ES = DS again.
+  asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %w1\n\tpopw %%es"
+               : "=b"(offset), "=r"(segment)
+               : "a"(static_cast<std::uint16_t>(0x3500 | interrupt))
+               : "cc", "memory");
+  return {segment, offset};
+}
+
+void DosTerminate(std::uint8_t status) {
+  asm volatile("int $0x21" : : "a"(static_cast<std::uint16_t>(0x4C00 | status)) : "memory");
+  __builtin_unreachable();
+}
+
+std::uint16_t Multiplex(std::uint16_t ax) {
+  // A handler that is no Windows may answer in any register; keep only AX.
+  asm volatile(
+      "pushl %%ebp\n\tpushw %%ds\n\tpushw %%es\n\t"
+      "int $0x2f\n\t"
+      "popw %%es\n\tpopw %%ds\n\tpopl %%ebp"
+      : "+a"(ax)
+      :
+      : "ebx", "ecx", "edx", "esi", "edi", "cc", "memory");
+  return ax;
+}
+
+}  // namespace pc
