@@ -31,6 +31,11 @@ struct Window {
   std::int16_t page = 0;
 };
 
+// The program's two windows.
+inline constexpr Window kNameWindow{8, 6, 27, 8, "Glyphcaster 1.2", 4, 1, 15, 0, 0};
+inline constexpr Window kWelcomeWindow{4, 13, 72, 21, "** Welcome to Glyphcaster 1.2! **",
+                                       4, 0,  15, 1,  0};
+
 inline void Draw(const Window& w) {
   screen::DrawFramedWindow(w.left, w.top, w.right, w.bottom, w.title, w.style, w.options,
                            w.foreground, w.background, w.page);

@@ -11,9 +11,6 @@ namespace {
 
 class FramedWindowTest : public WindowTest {};
 
-constexpr Window kNameWindow{8, 6, 27, 8, "Glyphcaster 1.2", 4, 1, 15, 0, 0};
-constexpr Window kWelcomeWindow{4, 13, 72, 21, "** Welcome to Glyphcaster 1.2! **", 4, 0, 15, 1, 0};
-
 TEST_F(FramedWindowTest, NameWindowGrowsInThreeFramesAndShowsItsTitleOnlyInTheLast) {
   std::vector<std::uint16_t> before = Snapshot();
   Draw(kNameWindow);
