@@ -11,6 +11,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/framed_window.h"
@@ -102,6 +103,14 @@ inline std::string Attributes(const CellAt& at, Box region, const Legend& legend
 }
 
 using Frame = std::vector<pc::sim::VideoStore>;
+
+// Where each store went and what it wrote, for comparing two drawings.
+using Cells = std::vector<std::pair<std::uint32_t, std::uint16_t>>;
+inline Cells StoredCells(const Frame& stores) {
+  Cells cells;
+  for (const auto& s : stores) cells.emplace_back(s.address, s.value);
+  return cells;
+}
 
 class WindowTest : public SimTest {
  protected:

@@ -299,18 +299,14 @@ TEST_F(FramedWindowTest, LastGrowingFrameIsThePlainWindow) {
     Draw(grown);
     std::string grown_chars = Chars(Screen(), {1, 1, 25, 80});
     std::string grown_attributes = Attributes(Screen(), {1, 1, 25, 80}, {{0x07, '.'}});
-    std::vector<std::pair<std::uint32_t, std::uint16_t>> last;
-    std::vector<Frame> frames = Frames();
-    for (const auto& s : frames.back()) last.emplace_back(s.address, s.value);
+    Cells last = StoredCells(Frames().back());
 
     Dots(0);
     machine().ClearVideoStores();
     Window plain = grown;
     plain.options = static_cast<std::int16_t>(grown.options & ~screen::kWindowGrow);
     Draw(plain);
-    std::vector<std::pair<std::uint32_t, std::uint16_t>> at_once;
-    for (const auto& s : machine().video_stores()) at_once.emplace_back(s.address, s.value);
-    EXPECT_EQ(last, at_once);
+    EXPECT_EQ(last, StoredCells(machine().video_stores()));
     EXPECT_EQ(Chars(Screen(), {1, 1, 25, 80}), grown_chars);
     EXPECT_EQ(Attributes(Screen(), {1, 1, 25, 80}, {{0x07, '.'}}), grown_attributes);
   }
@@ -332,14 +328,11 @@ TEST_F(FramedWindowTest, NumbersCountModulo256) {
     SCOPED_TRACE(row.name);
     machine().ClearVideoStores();
     Draw(row.low);
-    std::vector<std::pair<std::uint32_t, std::uint16_t>> low;
-    for (const auto& s : machine().video_stores()) low.emplace_back(s.address, s.value);
+    Cells low = StoredCells(machine().video_stores());
     machine().ClearVideoStores();
     Draw(row.high);
-    std::vector<std::pair<std::uint32_t, std::uint16_t>> high;
-    for (const auto& s : machine().video_stores()) high.emplace_back(s.address, s.value);
     EXPECT_FALSE(low.empty());
-    EXPECT_EQ(high, low);
+    EXPECT_EQ(StoredCells(machine().video_stores()), low);
   }
 }
 
