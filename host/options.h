@@ -1,0 +1,43 @@
+// glyf's command line: the settings of the simulated PC, as an emulator has
+// them. The program itself still takes no arguments.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// glyf's own failures (a bad option, no terminal, a terminal too small, a
+// MIDI port not found) end with this status, before the program runs.
+inline constexpr int kExitSetUpError = 1;
+
+struct Options {
+  std::filesystem::path drive;  // the folder that stands for C:
+  std::uint16_t mpu_base = 0x330;
+  std::optional<std::string> port;
+  std::optional<std::filesystem::path> syx;
+  std::optional<std::filesystem::path> trace;
+  bool list = false;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // empty when the command line was good
+};
+
+// The drive folder when --drive is not given: $XDG_CONFIG_HOME/glyphcaster,
+// else ~/.config/glyphcaster. Empty when neither variable is set.
+std::filesystem::path DefaultDrive(const char* xdg_config_home, const char* home);
+
+ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
+                           const std::filesystem::path& default_drive);
+
+std::string HelpText();
+std::string VersionText();
+
+}  // namespace host

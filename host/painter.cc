@@ -1,0 +1,164 @@
+#include "host/painter.h"
+
+#include <algorithm>
+
+#include "host/cp437.h"
+
+namespace host {
+namespace {
+
+// The PC's colour order (blue 1, green 2, red 4) against ANSI's (red 1,
+// green 2, blue 4).
+constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr std::uint8_t kAttributeBlink = 0x80;
+constexpr std::uint16_t kCursorHidden = 0x2000;   // start line bit 5 switches the cursor off
+constexpr std::uint16_t kTerminalBlank = 0x0720;  // what a terminal's own blank looks like
+
+}  // namespace
+
+int CursorStyle(std::uint16_t shape) {
+  int start = (shape >> 8) & 0x1F;
+  int end = shape & 0x1F;
+  if ((shape & kCursorHidden) != 0 || start > end) return 0;
+  return end - start <= 1 ? 3 : 1;
+}
+
+std::string SgrFor(std::uint8_t attribute) {
+  int foreground = attribute & 0x0F;
+  int background = (attribute >> 4) & 0x07;
+  std::string sgr = "0;";
+  if (attribute & kAttributeBlink) sgr += "5;";
+  sgr += std::to_string((foreground < 8 ? 30 : 90) + kAnsiColour[foreground & 7]);
+  sgr += ';';
+  sgr += std::to_string(40 + kAnsiColour[background]);
+  return sgr;
+}
+
+ScreenPainter::ScreenPainter() {
+  shown_.fill(kUnknown);
+  adopted_.fill(kTerminalBlank);
+}
+
+void ScreenPainter::Adopt(pc::sim::Machine& machine) {
+  for (int r = 0; r < kScreenRows; ++r)
+    for (int c = 0; c < kScreenColumns; ++c) {
+      adopted_[r * kScreenColumns + c] = machine.Cell(r + 1, c + 1);
+      shown_[r * kScreenColumns + c] = kUnknown;
+    }
+}
+
+void ScreenPainter::MoveTo(int row, int column, std::string& out) {
+  if (row == cursor_row_ && column == cursor_column_) return;
+  out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+  cursor_row_ = row;
+  cursor_column_ = column;
+}
+
+void ScreenPainter::PaintCells(pc::sim::Machine& machine, TerminalSize size, std::string& out) {
+  int rows = std::min(size.rows, kScreenRows);
+  int columns = std::min(size.columns, kScreenColumns);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      int i = r * kScreenColumns + c;
+      std::uint16_t cell = machine.Cell(r + 1, c + 1);
+      bool changed = shown_[i] == kUnknown ? cell != adopted_[i] : shown_[i] != cell;
+      if (!changed) continue;
+      if (cursor_visible_ != 0) {
+        out += "\x1b[?25l";  // no cursor running across the screen while it is painted
+        cursor_visible_ = 0;
+      }
+      MoveTo(r, c, out);
+      std::uint8_t attribute = static_cast<std::uint8_t>(cell >> 8);
+      if (attribute != attribute_) {
+        out += "\x1b[" + SgrFor(attribute) + 'm';
+        attribute_ = attribute;
+      }
+      out += Cp437Utf8(static_cast<std::uint8_t>(cell & 0xFF));
+      shown_[i] = cell;
+      // In the last column the terminal holds the cursor back for a wrap:
+      // its position is not to be trusted.
+      cursor_column_ = c + 1 < size.columns ? c + 1 : -1;
+      if (cursor_column_ < 0) cursor_row_ = -1;
+    }
+  }
+}
+
+void ScreenPainter::Paint(pc::sim::Machine& machine, TerminalSize size, std::string& out) {
+  PaintCells(machine, size, out);
+  std::uint8_t page = machine.ReadByte(pc::kBiosDataSegment, pc::kBdaActivePage);
+  pc::CursorState cursor = machine.Cursor(page);
+  int style = CursorStyle(cursor.shape);
+  bool inside = cursor.row < std::min(size.rows, kScreenRows) &&
+                cursor.column < std::min(size.columns, kScreenColumns);
+  if (style != 0 && inside) {
+    MoveTo(cursor.row, cursor.column, out);
+    if (style != cursor_style_) {
+      out += "\x1b[" + std::to_string(style) + " q";
+      cursor_style_ = style;
+    }
+    if (cursor_visible_ != 1) {
+      out += "\x1b[?25h";
+      cursor_visible_ = 1;
+    }
+  } else if (cursor_visible_ != 0) {
+    out += "\x1b[?25l";
+    cursor_visible_ = 0;
+  }
+}
+
+void ScreenPainter::Scroll(pc::sim::Machine& machine, int top, int bottom, int lines,
+                           TerminalSize size, std::string& out) {
+  PaintCells(machine, size, out);
+  top = std::max(top, 0);
+  bottom = std::min(bottom, kScreenRows - 1);
+  if (top >= bottom || lines <= 0 || lines > bottom - top) return;
+  if (size.rows > bottom) {
+    // New lines come in the terminal's own colours, as blanks it owns.
+    out += "\x1b[0m\x1b[" + std::to_string(top + 1) + ';' + std::to_string(bottom + 1) + 'r';
+    out += "\x1b[" + std::to_string(bottom + 1) + ";1H";
+    out.append(static_cast<std::size_t>(lines), '\n');
+    out += "\x1b[r";
+    attribute_ = -1;
+    cursor_row_ = -1;
+    cursor_column_ = -1;
+  }
+  for (int r = top; r <= bottom; ++r) {
+    for (int c = 0; c < kScreenColumns; ++c) {
+      int i = r * kScreenColumns + c;
+      if (r + lines <= bottom) {
+        shown_[i] = shown_[i + lines * kScreenColumns];
+        adopted_[i] = adopted_[i + lines * kScreenColumns];
+      } else {
+        shown_[i] = kUnknown;
+        adopted_[i] = kTerminalBlank;
+      }
+      // A terminal too short to scroll has the program's cells painted anew.
+      if (size.rows <= bottom && shown_[i] != kUnknown) shown_[i] = kDirty;
+    }
+  }
+}
+
+void ScreenPainter::Invalidate() {
+  for (auto& cell : shown_)
+    if (cell != kUnknown) cell = kDirty;
+  attribute_ = -1;
+  cursor_row_ = -1;
+  cursor_column_ = -1;
+  cursor_style_ = -1;
+  cursor_visible_ = -1;
+}
+
+void ScreenPainter::Leave(pc::sim::Machine& machine, TerminalSize size, std::string& out) {
+  PaintCells(machine, size, out);
+  std::uint8_t page = machine.ReadByte(pc::kBiosDataSegment, pc::kBdaActivePage);
+  pc::CursorState cursor = machine.Cursor(page);
+  cursor_row_ = -1;  // always placed, whatever the painter believes
+  MoveTo(std::min<int>(cursor.row, kScreenRows - 1),
+         std::min<int>(cursor.column, kScreenColumns - 1), out);
+  out += kTerminalResetSequence;
+  attribute_ = -1;
+  cursor_style_ = -1;
+  cursor_visible_ = 1;
+}
+
+}  // namespace host

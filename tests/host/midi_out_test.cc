@@ -1,0 +1,158 @@
+#include "host/midi_out.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace host {
+namespace {
+
+TEST(MidiPorts, AlsaHardwareIsACardsClient) {
+  EXPECT_FALSE(IsAlsaHardwarePort("Midi Through:Midi Through Port-0 14:0"));
+  EXPECT_TRUE(IsAlsaHardwarePort("UM-ONE:UM-ONE MIDI 1 20:0"));
+  EXPECT_TRUE(IsAlsaHardwarePort("K2000:port 16:1"));
+  EXPECT_FALSE(IsAlsaHardwarePort("VMPK Input:in 128:0"));
+  EXPECT_FALSE(IsAlsaHardwarePort("no numbers"));
+  EXPECT_FALSE(IsAlsaHardwarePort("receiver:in"));
+}
+
+TEST(MidiPorts, Choosing) {
+  const MidiPort through{MidiApi::kAlsa, 0, "Midi Through:Midi Through Port-0 14:0", false};
+  const MidiPort card{MidiApi::kAlsa, 1, "UM-ONE:UM-ONE MIDI 1 20:0", true};
+  const MidiPort card2{MidiApi::kAlsa, 2, "K2000:K2000 MIDI 1 24:0", true};
+  const MidiPort jack_rx{MidiApi::kJack, 0, "receiver:in", false};
+  const MidiPort jack_hw{MidiApi::kJack, 1, "system:midi_playback_1", true};
+  using Kind = PortChoice::Kind;
+  struct Case {
+    const char* name;
+    MidiSystem system;
+    std::optional<std::string> request;
+    Kind kind;
+    MidiPort port;
+    MidiApi api = MidiApi::kAlsa;
+  };
+  const Case cases[] = {
+      {"no system", {}, std::nullopt, Kind::kNoSystem, {}},
+      {"no system, a port asked for", {}, "um-one", Kind::kNotFound, {}},
+      {"one hardware port", {{MidiApi::kAlsa}, {through, card}}, std::nullopt, Kind::kPort, card},
+      {"two hardware ports: virtual",
+       {{MidiApi::kAlsa}, {through, card, card2}},
+       std::nullopt,
+       Kind::kVirtual,
+       {}},
+      {"no hardware: virtual", {{MidiApi::kAlsa}, {through}}, std::nullopt, Kind::kVirtual, {}},
+      {"JACK only",
+       {{MidiApi::kJack}, {jack_rx}},
+       std::nullopt,
+       Kind::kVirtual,
+       {},
+       MidiApi::kJack},
+      {"JACK hardware", {{MidiApi::kJack}, {jack_rx, jack_hw}}, std::nullopt, Kind::kPort, jack_hw},
+      {"ALSA without ports, JACK with",
+       {{MidiApi::kAlsa, MidiApi::kJack}, {jack_hw}},
+       std::nullopt,
+       Kind::kPort,
+       jack_hw},
+      {"by number",
+       {{MidiApi::kAlsa, MidiApi::kJack}, {through, card, jack_rx}},
+       "2",
+       Kind::kPort,
+       jack_rx},
+      {"number out of range", {{MidiApi::kAlsa}, {through, card}}, "7", Kind::kNotFound, {}},
+      {"part of a name, any case",
+       {{MidiApi::kAlsa}, {through, card}},
+       "um-one",
+       Kind::kPort,
+       card},
+      {"exact name before a part",
+       {{MidiApi::kAlsa}, {card2, {MidiApi::kAlsa, 3, "k2", false}}},
+       "K2",
+       Kind::kPort,
+       {MidiApi::kAlsa, 3, "k2", false}},
+      {"client number", {{MidiApi::kAlsa}, {through, card}}, "20:0", Kind::kPort, card},
+      {"api prefix",
+       {{MidiApi::kAlsa, MidiApi::kJack}, {through, jack_rx}},
+       "jack:in",
+       Kind::kPort,
+       jack_rx},
+      {"api prefix excludes others",
+       {{MidiApi::kAlsa, MidiApi::kJack}, {through, jack_rx}},
+       "alsa:receiver",
+       Kind::kNotFound,
+       {}},
+      {"nothing matches", {{MidiApi::kAlsa}, {through}}, "k2000", Kind::kNotFound, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PortChoice choice = ChoosePort(c.system, c.request);
+    EXPECT_EQ(choice.kind, c.kind);
+    if (c.kind == Kind::kPort) {
+      EXPECT_EQ(choice.port, c.port);
+    }
+    if (c.kind == Kind::kVirtual) {
+      EXPECT_EQ(choice.api, c.api);
+    }
+  }
+}
+
+TEST(MidiPorts, ListNumbersThePortsAsPortTakesThem) {
+  MidiSystem system{{MidiApi::kAlsa, MidiApi::kJack},
+                    {{MidiApi::kAlsa, 0, "Midi Through:Midi Through Port-0 14:0", false},
+                     {MidiApi::kJack, 0, "system:midi_playback_1", true}}};
+  EXPECT_EQ(ListPorts(system),
+            "Port  System  Name\n"
+            "   0  alsa    Midi Through:Midi Through Port-0 14:0\n"
+            "   1  jack    system:midi_playback_1  (hardware)\n");
+  EXPECT_NE(ListPorts({}).find("No MIDI system"), std::string::npos);
+}
+
+class FileOutputs : public ::testing::Test {
+ protected:
+  FileOutputs()
+      : folder_(std::filesystem::temp_directory_path() /
+                ("glyf-out-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(folder_);
+  }
+  ~FileOutputs() override { std::filesystem::remove_all(folder_); }
+  std::string Read(const std::string& name) {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(FileOutputs, SyxAppendsRawMessagesAndTraceAppendsHexLines) {
+  std::string error;
+  std::filesystem::path syx = folder_ / "a.syx";
+  { std::ofstream(syx, std::ios::binary) << "\xF0\x01\xF7"; }
+  auto out = OpenSyxFile(syx, error);
+  ASSERT_TRUE(out) << error;
+  auto trace = OpenHexTrace(folder_ / "t.txt", error);
+  ASSERT_TRUE(trace) << error;
+  for (const auto& m :
+       {std::vector<std::uint8_t>{0xF0, 0x07, 0x00, 0x78, 0xF7}, std::vector<std::uint8_t>{0xF8}}) {
+    EXPECT_TRUE(out->Send(m));
+    EXPECT_TRUE(trace->Send(m));
+  }
+  out.reset();
+  trace.reset();
+  EXPECT_EQ(Read("a.syx"), std::string("\xF0\x01\xF7\xF0\x07\x00\x78\xF7\xF8", 9));
+  EXPECT_EQ(Read("t.txt"), "F0 07 00 78 F7\nF8\n");
+}
+
+TEST_F(FileOutputs, AFailedWriteIsReportedNotLost) {
+  std::string error;
+  EXPECT_FALSE(OpenSyxFile(folder_ / "missing" / "a.syx", error));
+  EXPECT_NE(error.find("missing"), std::string::npos);
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  auto full = OpenSyxFile("/dev/full", error);
+  ASSERT_TRUE(full) << error;
+  EXPECT_FALSE(full->Send({0xF0, 0xF7}));
+  EXPECT_NE(full->failure().find("/dev/full"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace host
