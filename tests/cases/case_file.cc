@@ -243,6 +243,10 @@ std::string Cp437ToUtf8(std::uint8_t ch) {
   return kCp437[ch];
 }
 
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 Case ReadCase(const fs::path& file) {
   Case c;
   c.name = file.stem().string();
@@ -394,8 +398,15 @@ void ExpectOutcome(const Case& c, const Outcome& o) {
   if (c.cursor) {
     EXPECT_EQ(o.cursor, *c.cursor) << "cursor (row, column)";
   }
-  EXPECT_EQ(Hex(o.midi), Hex(c.midi))
-      << "MIDI bytes: " << o.midi.size() << " sent, " << c.midi.size() << " expected";
+  if (o.midi != c.midi) {
+    std::size_t first = 0;
+    while (first < o.midi.size() && first < c.midi.size() && o.midi[first] == c.midi[first])
+      ++first;
+    ADD_FAILURE() << "MIDI bytes: " << o.midi.size() << " sent, " << c.midi.size()
+                  << " expected, the first difference at byte " << first << "\nsent:\n"
+                  << Hex(o.midi) << "\nexpected:\n"
+                  << Hex(c.midi);
+  }
   EXPECT_EQ(Describe(o.files), Describe(c.files_after)) << "files on the drive afterwards";
 
   if (!c.characters.empty()) {
@@ -409,7 +420,9 @@ void ExpectOutcome(const Case& c, const Outcome& o) {
       actual += want == kAny ? kAnyGlyph : kCp437[got];
       if (i % kColumns == kColumns - 1) expected += '\n', actual += '\n';
     }
-    EXPECT_EQ(actual, expected) << "screen characters";
+    EXPECT_TRUE(actual == expected) << "screen characters\nseen:\n"
+                                    << actual << "expected:\n"
+                                    << expected;
   }
   if (!c.attributes.empty()) {
     std::string expected, actual;
@@ -424,7 +437,10 @@ void ExpectOutcome(const Case& c, const Outcome& o) {
       actual += want == kAny ? kAnyAttribute : name(got);
       if (i % kColumns == kColumns - 1) expected += '\n', actual += '\n';
     }
-    EXPECT_EQ(actual, expected) << "screen attributes (! is an attribute the case does not name)";
+    EXPECT_TRUE(actual == expected)
+        << "screen attributes (! is an attribute the case does not name)\nseen:\n"
+        << actual << "expected:\n"
+        << expected;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ struct Case {
   // The program's place below the drive's root, "TOOLS\\K.EXE".
   std::string ProgramOnDrive() const { return program.substr(3); }
 };
+
+// GoogleTest names a case by its file.
+void PrintTo(const Case& c, std::ostream* os);
 
 // Throws std::runtime_error naming the file and line of a fault.
 Case ReadCase(const std::filesystem::path& file);

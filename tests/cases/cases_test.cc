@@ -40,7 +40,11 @@ class SimCase : public testing::SimTest, public ::testing::WithParamInterface<Ca
 TEST_P(SimCase, RunsAsStated) {
   const Case& c = GetParam();
   SCOPED_TRACE(c.name + ": " + c.description);
-  WriteDrive(drive(), c.files);
+  // The program file itself stands where DOS would find it, so that its
+  // folder exists as on the real drive.
+  DriveFiles drive_files = c.files;
+  drive_files[c.ProgramOnDrive()] = {};
+  WriteDrive(drive(), drive_files);
   machine().SetPortTraceEnabled(false);
   machine().test_clock().reads_per_tick = kReadsPerTick;
   machine().PushKeys(c.keys);
