@@ -197,18 +197,16 @@ int RunGlyf(const std::vector<std::string>& arguments, const std::function<void(
     case PortChoice::Kind::kNotFound:
       return Fail(io,
                   "no MIDI output port matches " + Quoted(*options.port) + "\n" + ListPorts(midi));
-    case PortChoice::Kind::kNoSystem:
+    case PortChoice::Kind::kNoSystem: {
+      std::filesystem::path file = options.syx ? *options.syx : options.drive / "GLYF.SYX";
       if (!options.syx) {
-        std::filesystem::path file = options.drive / "GLYF.SYX";
         auto out = OpenSyxFile(file, error);
         if (!out) return Fail(io, error);
         outputs.push_back(std::move(out));
-        notice = "no MIDI system runs: messages go to " + file.string() +
-                 "; with ALSA or JACK running, glyf --list shows the ports";
-      } else {
-        notice = "no MIDI system runs; with ALSA or JACK running, glyf --list shows the ports";
       }
+      notice = "no MIDI system runs; messages go to " + file.string();
       break;
+    }
     case PortChoice::Kind::kPort:
     case PortChoice::Kind::kVirtual: {
       auto out = OpenMidiOutput(choice, error);
@@ -216,11 +214,12 @@ int RunGlyf(const std::vector<std::string>& arguments, const std::function<void(
       outputs.push_back(std::move(out));
       if (choice.kind == PortChoice::Kind::kPort) {
         notice = std::string("MIDI out to ") + ApiName(choice.port.api) + " port " +
-                 Quoted(choice.port.name) + "; another with --port NAME (see glyf --list)";
+                 Quoted(choice.port.name) + "; --port picks another (see --list)";
       } else {
-        notice = std::string("MIDI out on a virtual ") + ApiName(choice.api) + " port " +
-                 Quoted(kVirtualPortName) + ": connect it, or choose one with --port NAME";
+        notice = std::string("MIDI out on virtual ") + ApiName(choice.api) + " port " +
+                 Quoted(kVirtualPortName) + "; connect it, or pick one with --port";
       }
+      if (options.syx) notice += "; also to " + options.syx->string();
       break;
     }
   }
@@ -228,7 +227,6 @@ int RunGlyf(const std::vector<std::string>& arguments, const std::function<void(
     auto out = OpenSyxFile(*options.syx, error);
     if (!out) return Fail(io, error);
     outputs.push_back(std::move(out));
-    notice += "; also kept in " + options.syx->string();
   }
   if (options.trace) {
     auto out = OpenHexTrace(*options.trace, error);

@@ -1,0 +1,213 @@
+"""glyf in a private tmux server: keys by name, the screen read back as text
+and PC colours, files and exit statuses. Every wait has a bound."""
+
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+GLYF = os.environ["GLYF"]
+EXPECTED_SYX = os.environ.get("GLYF_EXPECTED_SYX", "")
+RECEIVER = os.environ.get("GLYF_MIDI_RECEIVER", "")
+# After a lone Escape, glyf waits this long for more bytes; tests wait longer.
+ESCAPE_SETTLE = 0.15
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def expected_syx(*names):
+    return subprocess.run([EXPECTED_SYX, *names], check=True, capture_output=True).stdout
+
+
+# ANSI colour numbers to the PC's (red 1, blue 4 there; blue 1, red 4 here).
+_PC_FROM_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
+
+
+def _attributes_from_sgr_line(line, width, state):
+    """Cells of one capture-pane -e line as PC attributes; None = default.
+    tmux sends only SGR changes, also from one line to the next: state
+    carries [fg, bg, blink] over."""
+    cells = []
+    fg, bg, blink = state
+    i = 0
+    while i < len(line):
+        if line[i] == "\x1b":
+            m = re.match(r"\x1b\[([0-9;:]*)m", line[i:])
+            if not m:
+                i += 1
+                continue
+            params = [int(p) if p else 0 for p in m.group(1).replace(":", ";").split(";")]
+            k = 0
+            while k < len(params):
+                p = params[k]
+                if p == 0:
+                    fg, bg, blink = None, None, False
+                elif p == 5:
+                    blink = True
+                elif p == 25:
+                    blink = False
+                elif 30 <= p <= 37:
+                    fg = _PC_FROM_ANSI[p - 30]
+                elif 90 <= p <= 97:
+                    fg = 8 + _PC_FROM_ANSI[p - 90]
+                elif p == 39:
+                    fg = None
+                elif 40 <= p <= 47:
+                    bg = _PC_FROM_ANSI[p - 40]
+                elif p == 49:
+                    bg = None
+                elif p in (38, 48) and k + 2 < len(params) and params[k + 1] == 5:
+                    n = params[k + 2]
+                    c = _PC_FROM_ANSI[n & 7] + (8 if n >= 8 else 0)
+                    if p == 38:
+                        fg = c
+                    else:
+                        bg = c & 7
+                    k += 2
+                k += 1
+            i += len(m.group(0))
+            continue
+        if fg is None and bg is None and not blink:
+            cells.append(None)
+        else:
+            cells.append((0x80 if blink else 0) | ((bg or 0) << 4) | (7 if fg is None else fg))
+        i += 1
+    state[:] = [fg, bg, blink]
+    cells += [None] * (width - len(cells))
+    return cells[:width]
+
+
+class Tmux:
+    def __init__(self, columns=80, rows=25, env=None):
+        self.work = tempfile.mkdtemp(prefix="glyf-e2e-")
+        self.socket = "glyf-e2e-%d-%d" % (os.getpid(), random.randrange(1 << 30))
+        self.columns, self.rows = columns, rows
+        self.home = os.path.join(self.work, "home")
+        os.makedirs(self.home)
+        shell_env = {
+            "HOME": self.home,
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "PS1": "$ ",
+            "LANG": "C.UTF-8",
+        }
+        shell_env.update(env or {})
+        command = ["env", "-i"] + ["%s=%s" % kv for kv in shell_env.items()] + [
+            "bash", "--norc", "--noprofile"]
+        self.tmux("new-session", "-d", "-s", "t", "-x", str(columns), "-y", str(rows), *command)
+        self.tmux("set-option", "-g", "status", "off")
+        self.wait_for(lambda: "$" in self.text_block(), "the shell prompt")
+
+    def tmux(self, *args, check_status=True):
+        r = subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
+                           capture_output=True, text=True, timeout=10)
+        if check_status and r.returncode != 0:
+            raise Failure("tmux %s: %s" % (" ".join(args), r.stderr.strip()))
+        return r.stdout
+
+    def close(self):
+        self.tmux("kill-server", check_status=False)
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    # ---- input ----
+    def keys(self, *names):
+        for name in names:
+            self.tmux("send-keys", "-t", "t", name)
+            if name == "Escape":
+                time.sleep(ESCAPE_SETTLE)
+
+    def type(self, text):
+        self.tmux("send-keys", "-t", "t", "-l", text)
+
+    def run(self, command_line):
+        self.type(command_line)
+        self.keys("Enter")
+
+    # ---- output ----
+    def text(self):
+        out = self.tmux("capture-pane", "-p", "-N", "-t", "t")
+        lines = out.split("\n")[: self.rows]
+        lines += [""] * (self.rows - len(lines))
+        return [l.ljust(self.columns) for l in lines]
+
+    def text_block(self):
+        return "\n".join(self.text())
+
+    def attributes(self):
+        out = self.tmux("capture-pane", "-p", "-e", "-N", "-t", "t")
+        lines = out.split("\n")[: self.rows]
+        lines += [""] * (self.rows - len(lines))
+        state = [None, None, False]
+        return [_attributes_from_sgr_line(l, self.columns, state) for l in lines]
+
+    def cursor(self):
+        x, y = self.tmux("display", "-p", "-t", "t", "#{cursor_x},#{cursor_y}").strip().split(",")
+        return int(y), int(x)
+
+    def shell_pid(self):
+        return int(self.tmux("display", "-p", "-t", "t", "#{pane_pid}").strip())
+
+    def wait_for(self, predicate, what, timeout=10.0):
+        if isinstance(predicate, str):
+            needle = predicate
+            predicate = lambda: needle in self.text_block()
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if predicate():
+                return
+            time.sleep(0.05)
+        raise Failure("timed out waiting for %s" % what)
+
+    def wait_status(self, timeout=10.0):
+        """The status the shell echoed after glyf ended (the command line
+        ends with `; echo status=$?`)."""
+        found = []
+
+        def ended():
+            m = re.search(r"status=(\d+)", self.text_block())
+            if m:
+                found.append(int(m.group(1)))
+            return bool(m)
+
+        self.wait_for(ended, "glyf to end", timeout)
+        return found[0]
+
+    def dump(self):
+        return "\n".join(l.rstrip() for l in self.text())
+
+
+def main(test):
+    """Runs test(tmux-maker) and reports; the tmux servers are always closed."""
+    servers = []
+
+    def make(*args, **kwargs):
+        t = Tmux(*args, **kwargs)
+        servers.append(t)
+        return t
+
+    try:
+        test(make)
+    except Failure as e:
+        print("FAIL:", e)
+        for t in servers:
+            print("--- screen ---\n" + t.dump())
+        sys.exit(1)
+    finally:
+        for t in servers:
+            t.close()
+    print("1 passed, 0 failed")
+
+
+def glyf_command(*args):
+    return " ".join([GLYF, *args]) + "; echo status=$?"
