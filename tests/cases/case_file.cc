@@ -268,6 +268,9 @@ Case ReadCase(const fs::path& file) {
     } else if (word == "adapter") {
       if (t.size() != 1 || (t[0] != "colour" && t[0] != "mono")) r.Fail("adapter colour|mono");
       c.mono = t[0] == "mono";
+    } else if (word == "timer") {
+      if (t.size() != 1 || (t[0] != "running" && t[0] != "still")) r.Fail("timer running|still");
+      c.timer_still = t[0] == "still";
     } else if (word == "file" || word == "file-after") {
       if (t.size() < 2 || !IsString(t[1]) || t.size() > 3 || (t.size() == 3 && t[2] != "read-only"))
         r.Fail(word + " NAME \"bytes\" [read-only]");

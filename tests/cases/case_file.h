@@ -31,6 +31,7 @@ struct Case {
   std::string description;
   std::string program = "C:\\GLYF.EXE";
   bool mono = false;
+  bool timer_still = false;  // the BIOS tick count does not move
   DriveFiles files;
   std::vector<std::uint8_t> keys;  // as DOS reads them: 00h before a scan code
   int exit_status = 0;

@@ -46,7 +46,7 @@ TEST_P(SimCase, RunsAsStated) {
   drive_files[c.ProgramOnDrive()] = {};
   WriteDrive(drive(), drive_files);
   machine().SetPortTraceEnabled(false);
-  machine().test_clock().reads_per_tick = kReadsPerTick;
+  machine().test_clock().reads_per_tick = c.timer_still ? 0 : kReadsPerTick;
   machine().PushKeys(c.keys);
   int repeats = 0;
   machine().key_source = [&](pc::sim::Machine& m) {

@@ -22,6 +22,7 @@ struct DosRun {
   Outcome outcome;
   std::string fault;         // why there is no outcome
   std::string status_check;  // what "if errorlevel" found
+  std::string timer_check;   // empty unless a stopped BIOS tick moved
 };
 
 std::uint32_t Le32(const std::vector<std::uint8_t>& b, int at) {
@@ -40,6 +41,7 @@ std::map<std::string, DosRun> RunOnDosbox(const std::vector<Case>& all, bool mon
   if (mono) options.machine = "hercules";
   DosboxSession session(mono ? "cases-mono" : "cases-colour", options);
   fs::copy_file(DosTool("DUMP.EXE"), session.work() / "DUMP.EXE");
+  fs::copy_file(DosTool("TIMER.EXE"), session.work() / "TIMER.EXE");
   std::vector<const Case*> cases;
   for (const Case& c : all)
     if (c.mono == mono) cases.push_back(&c);
@@ -63,11 +65,16 @@ std::map<std::string, DosRun> RunOnDosbox(const std::vector<Case>& all, bool mon
     session.AddLine("mount c " + drive.string());
     session.AddLine("c:");
     session.AddLine("cls");
+    if (c.timer_still) session.AddLine("D:\\TIMER.EXE STOP");
     session.AddLine(c.program + " < D:\\K" + n + ".BIN");
     session.AddLine("D:\\DUMP.EXE D:\\S" + n + ".BIN D:\\MIDI.RAW");
     session.AddLine("if errorlevel " + status + " if not errorlevel " +
                     std::to_string(c.exit_status + 1) + " echo " + status + ">> D:\\E" + n +
                     ".TXT");
+    if (c.timer_still) {
+      session.AddLine("D:\\TIMER.EXE GO");
+      session.AddLine("if errorlevel 1 echo the BIOS tick moved>> D:\\T" + n + ".TXT");
+    }
     session.AddLine("d:");
     session.AddLine("mount -u c");
   }
@@ -101,6 +108,7 @@ std::map<std::string, DosRun> RunOnDosbox(const std::vector<Case>& all, bool mon
     midi_seen = midi_end;
     o.files = cases::ReadDrive(session.work() / ("C" + n), c.ProgramOnDrive());
     run.status_check = ReadText(session.work() / ("E" + n + ".TXT"));
+    run.timer_check = ReadText(session.work() / ("T" + n + ".TXT"));
   }
   return runs;
 }
@@ -132,6 +140,7 @@ TEST_P(DosCase, RunsAsStated) {
   cases::ExpectOutcome(c, run.outcome);
   EXPECT_EQ(run.status_check, std::to_string(c.exit_status) + "\r\n")
       << "the exit status as the batch file's \"if errorlevel\" sees it";
+  EXPECT_EQ(run.timer_check, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DosCase, ::testing::ValuesIn(LoadCases()),
