@@ -101,6 +101,7 @@ class Tmux:
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "PS1": "$ ",
             "LANG": "C.UTF-8",
+            "TERM": "screen",
         }
         shell_env.update(env or {})
         command = ["env", "-i"] + ["%s=%s" % kv for kv in shell_env.items()] + [
@@ -154,6 +155,27 @@ class Tmux:
     def cursor(self):
         x, y = self.tmux("display", "-p", "-t", "t", "#{cursor_x},#{cursor_y}").strip().split(",")
         return int(y), int(x)
+
+    def glyf_pid(self):
+        """The glyf process started from the pane's shell."""
+        found = []
+        todo = [self.shell_pid()]
+        while todo:
+            pid = todo.pop()
+            try:
+                with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+                    children = [int(c) for c in f.read().split()]
+            except OSError:
+                continue
+            for c in children:
+                try:
+                    if os.path.realpath("/proc/%d/exe" % c) == os.path.realpath(GLYF):
+                        found.append(c)
+                except OSError:
+                    pass
+            todo += children
+        check(len(found) == 1, "expected one glyf process, found %r" % found)
+        return found[0]
 
     def shell_pid(self):
         return int(self.tmux("display", "-p", "-t", "t", "#{pane_pid}").strip())
@@ -210,4 +232,6 @@ def main(test):
 
 
 def glyf_command(*args):
-    return " ".join([GLYF, *args]) + "; echo status=$?"
+    # In a subshell: an interactive bash drops the rest of a command line
+    # whose command died of SIGINT, and the status would never show.
+    return "(" + " ".join([GLYF, *args]) + "; echo status=$?)"

@@ -1,0 +1,50 @@
+"""glyf's own failures before the program runs: a clear message, status 1,
+and a terminal left as it was; --help, --version and --list."""
+
+import os
+import subprocess
+
+from harness import GLYF, check, glyf_command, main
+
+
+def run(*args, stdin=subprocess.DEVNULL):
+    return subprocess.run([GLYF, *args], stdin=stdin, capture_output=True, text=True, timeout=20,
+                          env={"HOME": "/nonexistent-home", "PATH": os.environ.get("PATH", "")})
+
+
+def test(make):
+    cases = [
+        (["--bogus"], 1, "unknown option '--bogus'"),
+        (["--mpu", "XYZ"], 1, "--mpu needs a hexadecimal"),
+        (["--port"], 1, "--port needs a value"),
+        ([], 1, "must be a terminal"),
+        (["--port", "no-such-port"], 1, "must be a terminal"),
+    ]
+    for args, status, message in cases:
+        r = run(*args)
+        check(r.returncode == status, "%r: status %d, not %d" % (args, r.returncode, status))
+        check(message in r.stderr, "%r: %r not in %r" % (args, message, r.stderr))
+
+    r = run("--help")
+    check(r.returncode == 0 and "Exit status:" in r.stdout and "--port NAME" in r.stdout, "--help")
+    r = run("--version")
+    check(r.returncode == 0 and r.stdout.startswith("glyf"), "--version")
+    r = run("--list")
+    check(r.returncode == 0 and "No MIDI system" in r.stdout, "--list without a MIDI system")
+
+    small = make(columns=79, rows=25)
+    small.run("clear; stty -a > a; " + glyf_command() + "; stty -a > b; cmp a b && echo same")
+    check(small.wait_status() == 1, "a 79-column terminal")
+    small.wait_for("same", "the modes unchanged")
+    check("glyf needs at least 80x25" in small.text_block(), "the message for a small terminal")
+
+    t = make()
+    t.run("clear; " + glyf_command("--port", "no-such-port", "--drive", os.path.join(t.work, "d")))
+    check(t.wait_status() == 1, "a port that is not there")
+    check("no MIDI output port matches \"no-such-port\"" in t.text_block(), "the message for --port")
+    t.run("clear; " + glyf_command("--drive", "/proc/version/x"))
+    check(t.wait_status() == 1, "a drive folder that cannot be made")
+    check("cannot use /proc/version/x as drive C:" in t.text_block(), "the message for --drive")
+
+
+main(test)

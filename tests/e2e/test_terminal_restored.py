@@ -1,0 +1,70 @@
+"""The terminal comes back as it was on every way out (Escape, SIGTERM,
+SIGINT, SIGHUP, the MIDI interface's time-out), and a resize repaints."""
+
+import os
+import signal
+
+from harness import check, glyf_command, main
+
+
+def test(make):
+    t = make()
+    drive = os.path.join(t.work, "d")
+    os.makedirs(drive)
+    with open(os.path.join(drive, "GLYF.CFG"), "wb") as f:
+        f.write(b"330\r\n")
+    stty = os.path.join(t.work, "stty")
+    t.run("stty -a > %s.before" % stty)
+
+    ways_out = [
+        ("Escape", None, 0),
+        ("SIGTERM", signal.SIGTERM, 128 + signal.SIGTERM),
+        ("SIGINT", signal.SIGINT, 128 + signal.SIGINT),
+        ("SIGHUP", signal.SIGHUP, 128 + signal.SIGHUP),
+        ("the interface's time-out", None, 2),
+    ]
+    for name, sig, want in ways_out:
+        # The card moved away from the address in GLYF.CFG: an empty bus there.
+        extra = ("--mpu", "300") if want == 2 else ()
+        t.run("clear; " + glyf_command("--drive", drive, *extra) + "; stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
+        if want == 2:
+            t.wait_for("does not respond", "the time-out message")
+        else:
+            t.wait_for("[Glyphcaster 1.2]", "the name window (%s)" % name)
+            t.type("abc")  # the insert cursor and typed keys: modes in use
+            t.keys("IC")
+            t.wait_for(lambda: t.text()[6][9:12] == "abc", "typing (%s)" % name)
+            if sig is None:
+                t.keys("Escape")
+            else:
+                os.kill(t.glyf_pid(), sig)
+        status = t.wait_status()
+        check(status == want, "%s: exit status %d, not %d" % (name, status, want))
+        t.wait_for(lambda: os.path.exists(stty + ".after"), "stty after %s" % name)
+        with open(stty + ".before") as b, open(stty + ".after") as a:
+            before, after = b.read(), a.read()
+            check(before == after, "%s: the terminal modes were not restored:\n%s\n%s" % (name, before, after))
+        os.remove(stty + ".after")
+        flags = t.tmux("display", "-p", "-t", "t", "#{cursor_flag}").strip()
+        check(flags == "1", "%s: the cursor stays hidden" % name)
+        if want == 2:
+            check("The MIDI interface at 330h does not respond." in t.text_block(),
+                  "the time-out message is not on the screen")
+
+    # A resize while running repaints what the program shows.
+    t.run("clear; " + glyf_command("--drive", drive))
+    t.wait_for("[Glyphcaster 1.2]", "the name window before the resize")
+    t.type("kept")
+    t.wait_for(lambda: t.text()[6][9:13] == "kept", "the typed name")
+    t.tmux("send-keys", "-t", "t", "-R")  # the terminal forgets what it showed
+    t.wait_for(lambda: "Glyphcaster" not in t.text_block(), "the pane cleared")
+    t.tmux("resize-window", "-t", "t", "-x", "90", "-y", "30")
+    t.tmux("resize-window", "-t", "t", "-x", "80", "-y", "25")
+    t.wait_for(lambda: t.text()[4][6:28] == "╒[Glyphcaster 1.2]═══╕" and t.text()[6][9:13] == "kept",
+               "the window painted again after the resize")
+    check(t.cursor() == (6, 13), "the cursor after the resize is at %r" % (t.cursor(),))
+    t.keys("Escape")
+    check(t.wait_status() == 0, "exit status after the resize")
+
+
+main(test)
