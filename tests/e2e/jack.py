@@ -1,0 +1,86 @@
+"""A private JACK server with the dummy backend, and a receiver on it; both
+started and stopped by the test, every wait bounded."""
+
+import os
+import random
+import signal
+import subprocess
+import time
+
+from harness import RECEIVER, Failure
+
+
+def _wait(predicate, what, timeout):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if predicate():
+            return
+        time.sleep(0.05)
+    raise Failure("timed out waiting for " + what)
+
+
+class JackServer:
+    def __init__(self, work):
+        self.name = "glyf-e2e-%d-%d" % (os.getpid(), random.randrange(1 << 30))
+        self.env = dict(os.environ, JACK_DEFAULT_SERVER=self.name, JACK_NO_START_SERVER="1")
+        self.log = open(os.path.join(work, "jackd.log"), "w")
+        self.process = subprocess.Popen(
+            ["jackd", "-n", self.name, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256",
+             "-C", "0", "-P", "0"], stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
+        try:
+            _wait(lambda: self.process.poll() is not None or subprocess.run(
+                ["jack_lsp", "-s", self.name], env=self.env, capture_output=True).returncode == 0,
+                  "jackd to start", 15)
+            if self.process.poll() is not None:
+                raise Failure("jackd ended at once")
+        except Failure as e:
+            self.stop()
+            with open(self.log.name) as f:
+                raise Failure("%s; its log:\n%s" % (e, f.read()[-2000:]))
+
+    def ports(self):
+        r = subprocess.run(["jack_lsp", "-s", self.name], env=self.env, capture_output=True, text=True)
+        return r.stdout.split("\n")
+
+    def connect(self, source, destination):
+        subprocess.run(["jack_connect", "-s", self.name, source, destination], env=self.env,
+                       check=True, capture_output=True, timeout=10)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(timeout=10)
+        self.log.close()
+
+
+class Receiver:
+    """A JACK MIDI input port "receiver:in" that appends what comes to a file."""
+
+    def __init__(self, server, path, client="receiver"):
+        self.path = path
+        self.process = subprocess.Popen([RECEIVER, client, "in", path, "100"], env=server.env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        line = self.process.stdout.readline()  # the receiver prints "ready" once its port is open
+        if line.strip() != "ready":
+            raise Failure("the MIDI receiver did not start")
+        _wait(lambda: client + ":in" in server.ports(), "the receiver's port", 10)
+
+    def received(self):
+        with open(self.path, "rb") as f:
+            return f.read()
+
+    def wait_for_bytes(self, count, timeout=10):
+        _wait(lambda: len(self.received()) >= count, "%d bytes at the receiver" % count, timeout)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(timeout=10)

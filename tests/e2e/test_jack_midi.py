@@ -1,0 +1,77 @@
+"""Real MIDI through JACK: names typed in tmux arrive at a JACK receiver byte
+for byte and in order (the longest message included, and the last one before
+Escape), through a chosen port and through the virtual port; a port that
+disappears mid-run makes the program report the time-out."""
+
+import os
+
+from harness import check, expected_syx, glyf_command, main
+from jack import JackServer, Receiver
+
+
+def test(make):
+    servers = []
+    receivers = []
+    try:
+        probe = make()
+        jack = JackServer(probe.work)
+        servers.append(jack)
+        t = make(env={"JACK_DEFAULT_SERVER": jack.name, "JACK_NO_START_SERVER": "1"})
+        drive = os.path.join(t.work, "d")
+        os.makedirs(drive)
+        with open(os.path.join(drive, "GLYF.CFG"), "wb") as f:
+            f.write(b"330\r\n")
+
+        # A port chosen by part of its name, with the API named.
+        receiver = Receiver(jack, os.path.join(t.work, "received"))
+        receivers.append(receiver)
+        t.run("clear; " + glyf_command("--drive", drive, "--port", "jack:RECEIVER"))
+        t.wait_for("[Glyphcaster 1.2]", "the name window")
+        check('MIDI out to jack port "receiver:in"' in t.text()[0], "the notice line: " + t.text()[0])
+        names = ["A", "Grand Piano", "9999999999999999", "", "last one"]
+        for name in names[:-1]:
+            t.type(name)
+            t.keys("Enter")
+            t.wait_for(lambda: t.text()[6][9:25] == " " * 16, "the field cleared after %r" % name)
+        t.type(names[-1])
+        t.keys("Enter")
+        t.keys("Escape")  # right after: the last message must still get through
+        check(t.wait_status() == 0, "exit status")
+        want = expected_syx(*names)
+        check(len(expected_syx("9999999999999999")) == 681, "the longest message is 681 bytes")
+        receiver.wait_for_bytes(len(want))
+        check(receiver.received() == want, "the receiver got %d bytes, not the %d expected" % (
+            len(receiver.received()), len(want)))
+
+        # No --port and no hardware port: a virtual port for others to connect.
+        open(receiver.path, "wb").close()
+        t.run("clear; " + glyf_command("--drive", drive))
+        t.wait_for("[Glyphcaster 1.2]", "the name window on the virtual port")
+        check('MIDI out on virtual jack port "Glyphcaster"' in t.text()[0], "the notice: " + t.text()[0])
+        jack.connect("Glyphcaster:Glyphcaster", "receiver:in")
+        t.type("Virtual")
+        t.keys("Enter", "Escape")
+        check(t.wait_status() == 0, "exit status on the virtual port")
+        receiver.wait_for_bytes(len(expected_syx("Virtual")))
+        check(receiver.received() == expected_syx("Virtual"), "the virtual port's message")
+
+        # The port goes away while glyf runs: the card stops answering.
+        t.run("clear; " + glyf_command("--drive", drive, "--port", "receiver"))
+        t.wait_for("[Glyphcaster 1.2]", "the name window before the port goes")
+        receiver.stop()
+        t.wait_for(lambda: "receiver:in" not in jack.ports(), "the receiver's port to go")
+        t.type("Lost")
+        t.keys("Enter")
+        check(t.wait_status(timeout=15) == 2, "exit status when the port has gone")
+        screen = t.text_block()
+        check("The MIDI interface at 330h does not respond." in screen, "the time-out message")
+        check("glyf: the MIDI output failed: the MIDI port receiver:in has gone" in screen,
+              "glyf's note on the failure")
+    finally:
+        for r in receivers:
+            r.stop()
+        for s in servers:
+            s.stop()
+
+
+main(test)
