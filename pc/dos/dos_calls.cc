@@ -38,7 +38,14 @@ std::uint8_t DosReadKey() {
   return static_cast<std::uint8_t>(ax);
 }
 
+// Type-ahead is the keyboard's: with standard input redirected from a file
+// there is none to discard, and flushing there would eat the file (DOSBox
+// even keeps reading its last byte for ever).
 void DosFlushInput() {
+  constexpr std::uint16_t kHandleStdin = 0;
+  constexpr std::uint16_t kConsoleInput = kDosDeviceInfoIsDevice | 0x01;
+  DosResult info = DosGetDeviceInfo(kHandleStdin);
+  if (info.error || (info.value & kConsoleInput) != kConsoleInput) return;
   std::uint16_t ax = 0x0C00;
   asm volatile("int $0x21" : "+a"(ax) : : "cc", "memory");
 }

@@ -276,6 +276,12 @@ Case ReadCase(const fs::path& file) {
         r.Fail(word + " NAME \"bytes\" [read-only]");
       DriveFile f{StringBytes(t[1]), t.size() == 3};
       (word == "file" ? c.files : c.files_after)[t[0]] = f;
+    } else if (word == "before") {
+      for (const std::string& piece : t) {
+        if (!IsString(piece)) r.Fail("before \"text\"...");
+        std::vector<std::uint8_t> b = StringBytes(piece);
+        c.before.insert(c.before.end(), b.begin(), b.end());
+      }
     } else if (word == "keys") {
       for (const std::string& k : t) {
         if (IsString(k)) {

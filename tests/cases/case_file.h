@@ -33,6 +33,8 @@ struct Case {
   bool mono = false;
   bool timer_still = false;  // the BIOS tick count does not move
   DriveFiles files;
+  // Written to the console before the program starts, as DOS's TYPE would.
+  std::vector<std::uint8_t> before;
   std::vector<std::uint8_t> keys;  // as DOS reads them: 00h before a scan code
   int exit_status = 0;
   std::optional<std::pair<int, int>> cursor;  // 1-based row and column

@@ -47,6 +47,7 @@ TEST_P(SimCase, RunsAsStated) {
   WriteDrive(drive(), drive_files);
   machine().SetPortTraceEnabled(false);
   machine().test_clock().reads_per_tick = c.timer_still ? 0 : kReadsPerTick;
+  for (std::uint8_t ch : c.before) machine().DosWriteChar(ch);
   machine().PushKeys(c.keys);
   int repeats = 0;
   machine().key_source = [&](pc::sim::Machine& m) {

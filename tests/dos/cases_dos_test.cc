@@ -65,6 +65,10 @@ std::map<std::string, DosRun> RunOnDosbox(const std::vector<Case>& all, bool mon
     session.AddLine("mount c " + drive.string());
     session.AddLine("c:");
     session.AddLine("cls");
+    if (!c.before.empty()) {
+      WriteBytes(session.work() / ("B" + n + ".TXT"), c.before);
+      session.AddLine("type D:\\B" + n + ".TXT");
+    }
     if (c.timer_still) session.AddLine("D:\\TIMER.EXE STOP");
     session.AddLine(c.program + " < D:\\K" + n + ".BIN");
     session.AddLine("D:\\DUMP.EXE D:\\S" + n + ".BIN D:\\MIDI.RAW");

@@ -11,7 +11,7 @@ namespace glyf::dos_testing {
 struct DosboxOptions {
   std::string machine = "svga_s3";  // "hercules" for the monochrome adapter
   int cycles = 20000;               // fixed: emulated speed, about a fast 386
-  int timeout_seconds = 120;
+  int timeout_seconds = 90;
 };
 
 class DosboxSession {
