@@ -2,6 +2,27 @@
 // simulated PC (cases_tests) and DOSBox (dos_tests). A case gives the drive,
 // the keys and what must come out: exit status, cursor, screen, MIDI bytes
 // and the files left on the drive.
+//
+// tests/cases/NAME.case, one directive a line, # for comments; a line that
+// begins with a blank continues the one before. Strings are in double
+// quotes with \r \n \t \\ \" \xHH.
+//   description TEXT
+//   program C:\TOOLS\K.EXE          where the program file is (C:\GLYF.EXE)
+//   adapter colour|mono
+//   timer running|still              whether the BIOS tick count moves
+//   file NAME "bytes" [read-only]    on drive C: before the run
+//   before "text"...                 typed to the console before the run
+//   keys Enter "A1" F10 Esc          names or strings; the last key is Esc
+//   exit N
+//   cursor ROW COLUMN                1-based, after the run
+//   midi F0 (09 12 00)*16 ... F7     every byte sent; none when missing
+//   file-after NAME "bytes" [read-only]   every file left, but the program
+//   attribute LETTER HEX             names an attribute; the first is the default
+//   screen / attributes              then 25 rows: "|" and up to 80 cells
+//                                    (blanks or the default attribute follow),
+//                                    or "?" for a row not checked; the glyph
+//                                    U+25CC and the letter ? mark single cells
+//                                    not checked
 #pragma once
 
 #include <cstdint>

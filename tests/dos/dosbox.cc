@@ -47,7 +47,10 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_
 }
 
 DosboxSession::DosboxSession(const std::string& name, DosboxOptions options)
-    : work_(std::filesystem::temp_directory_path() /
+    // Run as root, DOSBox drops to nobody, who must reach the folder: /tmp
+    // is open to all where TMPDIR may not be.
+    : work_((::geteuid() == 0 ? std::filesystem::path("/tmp")
+                              : std::filesystem::temp_directory_path()) /
             ("glyf-dosbox-" + std::to_string(::getpid()) + "-" + name)),
       options_(std::move(options)) {
   std::filesystem::remove_all(work_);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "dos/program.h"
+#include "pc/dos/critical_error.h"
 #include "pc/pc.h"
 
 namespace {
@@ -137,6 +138,21 @@ void ProbeDos() {
   std::uint16_t cs;
   asm volatile("movw %%cs, %0" : "=r"(cs));
   Put(v24.segment == cs ? "ours" : "theirs");
+  EndLine();
+  // What DOS does on a critical error: INT 24h with the driver's error in DI
+  // (2: drive not ready); the handler must answer Fail (AL = 3), and a call
+  // that DOS then fails with 83 must report the extended error 21.
+  std::uint16_t answer = 0;
+  asm volatile("int $0x24"
+               : "=a"(answer)
+               : "a"(static_cast<std::uint16_t>(0x1A00)), "D"(static_cast<std::uint16_t>(0x0002))
+               : "cc", "memory");
+  Put("critical-error-answer ");
+  PutHex(answer & 0xFF, 2);
+  Put(" error-83-reads ");
+  PutDecimal(pc::dos::DosErrorCode(83));
+  Put(" error-5-reads ");
+  PutDecimal(pc::dos::DosErrorCode(5));
   EndLine();
   Put("multiplex-1600 ");
   PutHex(pc::Multiplex(0x1600), 4);

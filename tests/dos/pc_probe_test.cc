@@ -56,6 +56,7 @@ TEST(DosPcInterface, EveryFacilityAnswersAsOnDos) {
             "vector-2f set\r\n"
             "vector-2f-table same\r\n"
             "vector-24 ours\r\n"
+            "critical-error-answer 03 error-83-reads 21 error-5-reads 5\r\n"
             "multiplex-1600 1600\r\n"
             "keys 41 00 3B 5A\r\n"
             "columns 80\r\n"
