@@ -1,0 +1,143 @@
+// libFuzzer target for the key decoder, read the way glyf reads a terminal:
+// bytes arrive in reads of any size, an unfinished sequence waits for more,
+// and a pause settles it.
+//  - Any bytes: no crash, progress on every pause, never more than a
+//    sequence's worth of bytes held back.
+//  - Keys encoded as terminals send them, cut into reads anywhere: exactly
+//    those keys come out, in order.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/key_decoder.h"
+
+namespace {
+
+using host::DecodeInput;
+using host::DecoderOptions;
+using host::InputEvent;
+using host::KeyCode;
+
+struct Encoding {
+  const char* bytes;
+  KeyCode key;
+};
+
+// Each stands alone: none is the start of another once a pause follows a
+// lone ESC, which is how terminals send Escape.
+const Encoding kEncodings[] = {
+    {"\x1b", 27},
+    {"\r", 13},
+    {"\n", 10},
+    {"\x1b[13;5u", 10},
+    {"\x1b[27;5;13~", 10},
+    {"\t", 9},
+    {"\x1b[Z", -15},
+    {"\x1b[A", -72},
+    {"\x1bOB", -80},
+    {"\x1b[C", -77},
+    {"\x1b[D", -75},
+    {"\x1b[5~", -73},
+    {"\x1b[6~", -81},
+    {"\x1b[1~", -71},
+    {"\x1b[F", -79},
+    {"\x1b[2~", -82},
+    {"\x1b[3~", -83},
+    {"\x1b[1;5H", -119},
+    {"\x1b[1;5F", -117},
+    {"\x7f", 8},
+    {"\x08", 127},
+    {"\x1b[127;5u", 127},
+    {"\x07", 7},
+    {"\x01", 1},
+    {"\x1bOP", -59},
+    {"\x1b[21~", -68},
+    {"\x1b[1;2P", -84},
+    {"\x1b[15;5~", -98},
+    {"\x1b[21;3~", -113},
+    {"\x1b"
+     "a",
+     -30},
+    {"a", 'a'},
+    {"}", '}'},
+    {" ", ' '},
+    {"\xc3\xa9", 0x82},
+    {"\x1b[[B", -60},
+    {"\x1b[1;5A", -141},
+};
+constexpr std::size_t kEncodingCount = sizeof kEncodings / sizeof kEncodings[0];
+
+// Feeds reads through the decoder as KeyReader does; pause_after[i] says the
+// Escape wait ran out after read i.
+std::vector<KeyCode> Decode(const std::vector<std::string>& reads,
+                            const std::vector<bool>& pause_after) {
+  std::vector<KeyCode> keys;
+  std::string pending;
+  for (std::size_t i = 0; i < reads.size(); ++i) {
+    pending += reads[i];
+    for (int pass = 0; pass < 2; ++pass) {
+      bool pause = pass == 1;
+      if (pause && !pause_after[i]) break;
+      host::DecodeResult r = DecodeInput(pending, DecoderOptions{}, pause);
+      if (r.consumed > pending.size()) std::abort();
+      if (pause && r.consumed != pending.size()) std::abort();  // a pause settles everything
+      for (const InputEvent& e : r.events)
+        if (e.kind == InputEvent::Kind::kKey) keys.push_back(e.key);
+      pending.erase(0, r.consumed);
+      if (pending.size() > host::kMaxSequenceBytes + 4) std::abort();
+    }
+  }
+  return keys;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider in(data, size);
+  if (in.ConsumeBool()) {
+    // Arbitrary bytes in arbitrary reads.
+    std::vector<std::string> reads;
+    std::vector<bool> pauses;
+    while (in.remaining_bytes() > 0) {
+      reads.push_back(in.ConsumeRandomLengthString(64));
+      pauses.push_back(in.ConsumeBool());
+    }
+    if (!reads.empty()) pauses.back() = true;
+    Decode(reads, pauses);
+    return 0;
+  }
+  // Known keys, cut into reads at random points.
+  std::vector<KeyCode> want;
+  std::string stream;
+  std::vector<std::size_t> must_pause_at;  // after a lone ESC
+  while (in.remaining_bytes() > 1 && want.size() < 64) {
+    const Encoding& e = kEncodings[in.ConsumeIntegralInRange<std::size_t>(0, kEncodingCount - 1)];
+    stream += e.bytes;
+    want.push_back(e.key);
+    if (std::string(e.bytes) == "\x1b") must_pause_at.push_back(stream.size());
+  }
+  std::vector<std::string> reads;
+  std::vector<bool> pauses;
+  std::size_t at = 0;
+  std::size_t next_pause = 0;
+  while (at < stream.size()) {
+    std::size_t length = in.ConsumeIntegralInRange<std::size_t>(1, 16);
+    length = std::min(length, stream.size() - at);
+    // A lone Escape is followed by the wait: a read never runs past it.
+    while (next_pause < must_pause_at.size() && must_pause_at[next_pause] <= at) ++next_pause;
+    bool pause = false;
+    if (next_pause < must_pause_at.size() && must_pause_at[next_pause] <= at + length) {
+      length = must_pause_at[next_pause] - at;
+      pause = true;
+    }
+    reads.push_back(stream.substr(at, length));
+    pauses.push_back(pause);
+    at += length;
+  }
+  if (!reads.empty()) pauses.back() = true;
+  if (Decode(reads, pauses) != want) std::abort();
+  return 0;
+}

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "host/terminal.h"
+
+namespace host {
+namespace {
+
+using std::chrono::milliseconds;
+
+class KeyReaderTest : public ::testing::Test {
+ protected:
+  KeyReaderTest() {
+    EXPECT_EQ(::pipe(keys_), 0);
+    EXPECT_EQ(::pipe(wake_), 0);
+  }
+  ~KeyReaderTest() override {
+    for (int fd : {keys_[0], keys_[1], wake_[0], wake_[1]})
+      if (fd >= 0) ::close(fd);
+  }
+  void Send(const std::string& bytes) {
+    ASSERT_EQ(::write(keys_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  std::vector<KeyCode> Keys(const std::vector<InputEvent>& events) {
+    std::vector<KeyCode> keys;
+    for (const auto& e : events) keys.push_back(e.key);
+    return keys;
+  }
+  int keys_[2] = {-1, -1};
+  int wake_[2] = {-1, -1};
+};
+
+TEST_F(KeyReaderTest, ALoneEscapeComesAfterTheWaitAndNoSooner) {
+  KeyReader reader(keys_[0], wake_[0], DecoderOptions{});
+  Send("\x1b");
+  std::vector<InputEvent> events;
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(reader.Read(events, milliseconds(5000)), KeyReader::Status::kEvents);
+  auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(Keys(events), std::vector<KeyCode>{27});
+  EXPECT_GE(waited, kEscapeWait);
+}
+
+TEST_F(KeyReaderTest, ASequenceWhoseRestComesWithinTheWaitIsOneKey) {
+  KeyReader reader(keys_[0], wake_[0], DecoderOptions{});
+  Send("a\x1b[");
+  std::thread rest([this] {
+    std::this_thread::sleep_for(milliseconds(5));
+    Send("A");
+  });
+  std::vector<InputEvent> events;
+  while (events.size() < 2 &&
+         reader.Read(events, milliseconds(5000)) == KeyReader::Status::kEvents) {
+  }
+  rest.join();
+  EXPECT_EQ(Keys(events), (std::vector<KeyCode>{'a', -72}));
+}
+
+TEST_F(KeyReaderTest, WakesForASignalTimesOutAndSeesTheEnd) {
+  KeyReader reader(keys_[0], wake_[0], DecoderOptions{});
+  std::vector<InputEvent> events;
+  EXPECT_EQ(reader.Read(events, milliseconds(10)), KeyReader::Status::kTimedOut);
+  ASSERT_EQ(::write(wake_[1], "x", 1), 1);
+  EXPECT_EQ(reader.Read(events, milliseconds(5000)), KeyReader::Status::kWoken);
+  ::close(keys_[1]);
+  keys_[1] = -1;
+  KeyReader no_wake(keys_[0], -1, DecoderOptions{});
+  EXPECT_EQ(no_wake.Read(events, milliseconds(5000)), KeyReader::Status::kClosed);
+  EXPECT_TRUE(events.empty());
+}
+
+}  // namespace
+}  // namespace host
