@@ -293,12 +293,15 @@ int RunGlyf(const std::vector<std::string>& arguments, const std::function<void(
   machine.SetMidiSink([&](std::uint8_t byte) {
     assembler.Put(byte, messages);
     bool delivered = true;
-    for (const auto& message : messages)
+    for (const auto& message : messages) {
+      if (io.probe) io.probe("message");
       for (const auto& out : outputs)
         if (delivered && !out->Send(message)) {
           delivered = false;
           midi_failure = out->failure();
         }
+      if (io.probe) io.probe("sent");
+    }
     messages.clear();
     return delivered;
   });
@@ -331,6 +334,7 @@ int RunGlyf(const std::vector<std::string>& arguments, const std::function<void(
       if (status == KeyReader::Status::kClosed) throw HostStop{SIGHUP};
       for (const InputEvent& e : events)
         if (e.kind == InputEvent::Kind::kKey) m.PushKey(e.key);
+      if (io.probe && !events.empty()) io.probe("keys");
       if (m.keys_left() > 0) return;
     }
   };

@@ -14,6 +14,9 @@ struct FrontEndIo {
   int in = 0;
   int out = 1;
   int err = 2;
+  // For benchmarks: told "keys" when keys have been read from the terminal,
+  // "message" just before a message goes to the outputs and "sent" after.
+  std::function<void(const char* event)> probe;
 };
 
 // Runs glyf with its command line (without the program name) and returns
