@@ -192,12 +192,11 @@ class Tmux:
         raise Failure("timed out waiting for %s" % what)
 
     def wait_status(self, timeout=10.0):
-        """The status the shell echoed after glyf ended (the command line
-        ends with `; echo status=$?`)."""
+        """The status the shell echoed after the last glyf_command ended."""
         found = []
 
         def ended():
-            m = re.search(r"status=(\d+)", self.text_block())
+            m = re.search(r"status%d=(\d+)" % _runs[0], self.text_block())
             if m:
                 found.append(int(m.group(1)))
             return bool(m)
@@ -231,7 +230,18 @@ def main(test):
     print("1 passed, 0 failed")
 
 
+_runs = [0]
+
+
 def glyf_command(*args):
+    """glyf with args, then its exit status echoed as "status<N>=S", N
+    counting the commands so that an earlier status is never read."""
+    _runs[0] += 1
     # In a subshell: an interactive bash drops the rest of a command line
     # whose command died of SIGINT, and the status would never show.
-    return "(" + " ".join([GLYF, *args]) + "; echo status=$?)"
+    return "(" + " ".join([GLYF, *args]) + "; echo status%d=$?)" % _runs[0]
+
+
+def runs():
+    """The number in the status line of the last glyf_command."""
+    return _runs[0]

@@ -21,7 +21,9 @@ def _wait(predicate, what, timeout):
 
 class JackServer:
     def __init__(self, work):
-        self.name = "glyf-e2e-%d-%d" % (os.getpid(), random.randrange(1 << 30))
+        # Short: libjack overflows a buffer with server names of 25 characters
+        # or more (jack_lsp dies in malloc).
+        self.name = "glyf%08x" % random.randrange(1 << 32)
         self.env = dict(os.environ, JACK_DEFAULT_SERVER=self.name, JACK_NO_START_SERVER="1")
         self.log = open(os.path.join(work, "jackd.log"), "w")
         self.process = subprocess.Popen(
@@ -34,6 +36,9 @@ class JackServer:
             if self.process.poll() is not None:
                 raise Failure("jackd ended at once")
         except Failure as e:
+            r = subprocess.run(["jack_lsp", "-s", self.name], env=self.env, capture_output=True,
+                               text=True, timeout=10)
+            e.args = ("%s (jack_lsp: %d %s)" % (e, r.returncode, r.stderr.strip()[-500:]),)
             self.stop()
             with open(self.log.name) as f:
                 raise Failure("%s; its log:\n%s" % (e, f.read()[-2000:]))

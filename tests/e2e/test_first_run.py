@@ -3,7 +3,7 @@ the per-user folder, the name window opens on blue, names are sent."""
 
 import os
 
-from harness import check, expected_syx, glyf_command, main
+from harness import check, expected_syx, glyf_command, main, runs
 from screens import name_window_attributes, with_name_window
 
 
@@ -40,7 +40,7 @@ def test(make):
         sent = f.read()
     check(sent == expected_syx("Grand Piano", "  lead"), "the .syx file differs: %d bytes" % len(sent))
     check(not os.path.exists(os.path.join(drive, "GLYF.SYX")), "GLYF.SYX made though --syx was given")
-    check(t.text()[7].startswith("status=0"), "the prompt did not resume at row 8, column 1")
+    check(t.text()[7].startswith("status%d=0" % runs()), "the prompt did not resume at row 8, column 1")
 
 
 main(test)

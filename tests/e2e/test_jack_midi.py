@@ -22,9 +22,13 @@ def test(make):
         with open(os.path.join(drive, "GLYF.CFG"), "wb") as f:
             f.write(b"330\r\n")
 
-        # A port chosen by part of its name, with the API named.
         receiver = Receiver(jack, os.path.join(t.work, "received"))
         receivers.append(receiver)
+        t.run("clear; " + glyf_command("--list"))
+        check(t.wait_status() == 0, "--list")
+        check("jack    receiver:in" in t.text_block(), "--list does not show the receiver")
+
+        # A port chosen by part of its name, with the API named.
         t.run("clear; " + glyf_command("--drive", drive, "--port", "jack:RECEIVER"))
         t.wait_for("[Glyphcaster 1.2]", "the name window")
         check('MIDI out to jack port "receiver:in"' in t.text()[0], "the notice line: " + t.text()[0])
@@ -37,6 +41,10 @@ def test(make):
         t.keys("Enter")
         t.keys("Escape")  # right after: the last message must still get through
         check(t.wait_status() == 0, "exit status")
+        # Nothing but the notice, the window and the shell: no library chatter.
+        screen = t.text()
+        others = [l.strip() for r, l in enumerate(screen) if r not in (0, 4, 5, 6, 7, 8)]
+        check(all(l in ("", "$") for l in others), "stray text on the screen: %r" % others)
         want = expected_syx(*names)
         check(len(expected_syx("9999999999999999")) == 681, "the longest message is 681 bytes")
         receiver.wait_for_bytes(len(want))

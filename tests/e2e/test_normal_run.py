@@ -4,7 +4,7 @@ last row), messages kept in GLYF.SYX with no MIDI system, the prompt at row 8.""
 
 import os
 
-from harness import check, expected_syx, glyf_command, main
+from harness import check, expected_syx, glyf_command, main, runs
 from screens import name_window_attributes, with_name_window
 
 
@@ -43,7 +43,7 @@ def test(make):
     with open(os.path.join(drive, "GLYF.SYX"), "rb") as f:
         check(f.read() == expected_syx("Strings"), "GLYF.SYX differs")
     screen = t.text()
-    check(screen[7].startswith("status=0"), "the prompt did not resume at row 8, column 1")
+    check(screen[7].startswith("status%d=0" % runs()), "the prompt did not resume at row 8, column 1")
     check(screen[0].startswith("before line 2:"), "the text before the program is gone")
     check(screen[4][6:28] == "╒[Glyphcaster 1.2]═══╕", "the window did not stay")
 

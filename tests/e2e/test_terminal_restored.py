@@ -22,13 +22,22 @@ def test(make):
         ("SIGINT", signal.SIGINT, 128 + signal.SIGINT),
         ("SIGHUP", signal.SIGHUP, 128 + signal.SIGHUP),
         ("the interface's time-out", None, 2),
+        ("a run-time error report", None, 70),
     ]
+    # GLYF.CFG that is a folder: DOS refuses to open it.
+    broken = os.path.join(t.work, "broken")
+    os.makedirs(os.path.join(broken, "GLYF.CFG"))
     for name, sig, want in ways_out:
         # The card moved away from the address in GLYF.CFG: an empty bus there.
         extra = ("--mpu", "300") if want == 2 else ()
-        t.run("clear; " + glyf_command("--drive", drive, *extra) + "; stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
+        folder = broken if want == 70 else drive
+        t.run("clear; " + glyf_command("--drive", folder, *extra) + "; stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
         if want == 2:
             t.wait_for("does not respond", "the time-out message")
+        elif want == 70:
+            t.wait_for("Hit any key to return to system", "the run-time error report")
+            check("Permission denied in module GLYF" in t.text_block(), "the report's message")
+            t.type("x")
         else:
             t.wait_for("[Glyphcaster 1.2]", "the name window (%s)" % name)
             t.type("abc")  # the insert cursor and typed keys: modes in use
