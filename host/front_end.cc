@@ -348,6 +348,8 @@ int RunGlyf(const std::vector<std::string>& arguments, const std::function<void(
     stop = s.signal_number;
   } catch (const pc::sim::MachineFault& e) {
     fault = e.what();
+  } catch (const std::exception& e) {
+    fault = e.what();
   }
   if (stop == 0 && g_stop_signal != 0) stop = g_stop_signal;
 
