@@ -247,7 +247,8 @@ int RunGlyf(const std::vector<std::string>& arguments, const std::function<void(
   int cursor_column = 1;
   WriteAll(io.out, "\x1b[6n");
   auto deadline = std::chrono::steady_clock::now() + kCursorReportWait;
-  for (bool reported = false; !reported && g_stop_signal == 0;) {
+  bool reported_in_time = false;
+  while (!reported_in_time && g_stop_signal == 0) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
@@ -256,16 +257,18 @@ int RunGlyf(const std::vector<std::string>& arguments, const std::function<void(
     if (status == KeyReader::Status::kWoken) SignalScope::Drain();
     if (status == KeyReader::Status::kClosed || status == KeyReader::Status::kTimedOut) break;
     for (const InputEvent& e : events) {
-      if (e.kind == InputEvent::Kind::kCursorReport && !reported) {
+      if (e.kind == InputEvent::Kind::kCursorReport && !reported_in_time) {
         cursor_row = e.row;
         cursor_column = e.column;
-        reported = true;
+        reported_in_time = true;
       } else if (e.kind == InputEvent::Kind::kKey) {
         early.push_back(e);
       }
     }
   }
-  reader.options().expect_cursor_report = false;
+  // A terminal slow to answer answers later: its report is swallowed then,
+  // not taken for F3 (which ends the name field).
+  reader.options().expect_cursor_report = !reported_in_time;
 
   pc::sim::MachineOptions machine_options;
   machine_options.mpu_base = options.mpu_base;
@@ -332,8 +335,11 @@ int RunGlyf(const std::vector<std::string>& arguments, const std::function<void(
       KeyReader::Status status = reader.Read(events, std::chrono::milliseconds(-1));
       if (status == KeyReader::Status::kWoken) SignalScope::Drain();
       if (status == KeyReader::Status::kClosed) throw HostStop{SIGHUP};
-      for (const InputEvent& e : events)
+      for (const InputEvent& e : events) {
         if (e.kind == InputEvent::Kind::kKey) m.PushKey(e.key);
+        if (e.kind == InputEvent::Kind::kCursorReport)
+          reader.options().expect_cursor_report = false;
+      }
       if (io.probe && !events.empty()) io.probe("keys");
       if (m.keys_left() > 0) return;
     }

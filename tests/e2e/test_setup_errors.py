@@ -47,4 +47,20 @@ def test(make):
     check("cannot use /proc/version/x as drive C:" in t.text_block(), "the message for --drive")
 
 
+    # An output that fails is not silent: the card stops answering.
+    drive = os.path.join(t.work, "ok")
+    os.makedirs(drive)
+    with open(os.path.join(drive, "GLYF.CFG"), "wb") as f:
+        f.write(b"330\r\n")
+    t.run("clear; " + glyf_command("--drive", drive, "--syx", "/dev/full"))
+    t.wait_for("[Glyphcaster 1.2]", "the name window")
+    t.type("Lost")
+    t.keys("Enter")
+    check(t.wait_status() == 2, "a message that could not be kept")
+    screen = t.text_block()
+    check("The MIDI interface at 330h does not respond." in screen, "the time-out message")
+    check("glyf: the MIDI output failed: /dev/full: No space left on device" in screen,
+          "glyf's note on the failure")
+
+
 main(test)
