@@ -22,9 +22,11 @@ inline constexpr std::uint8_t kCommandUartMode = 0x3F;
 
 // The handshake gives up after about a second: 19 changes of the BIOS tick
 // word (18.2 Hz) span at least 18 whole ticks. Polls are capped too, for a
-// timer that stands still.
+// timer that stands still: an ISA port read takes about a microsecond, so
+// the cap also lands near a second on a real machine (and within ten seconds
+// on a slow emulated 386).
 inline constexpr std::uint16_t kTimeoutTickChanges = 19;
-inline constexpr std::uint32_t kTimeoutPolls = 4'000'000;
+inline constexpr std::uint32_t kTimeoutPolls = 1'000'000;
 
 // Each returns false when the card did not become ready in time; the bytes
 // after a time-out are not sent.
