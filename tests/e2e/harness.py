@@ -102,6 +102,7 @@ class Tmux:
             "PS1": "$ ",
             "LANG": "C.UTF-8",
             "TERM": "screen",
+            "HISTFILE": "/dev/null",  # no history written into the folder as it goes
         }
         shell_env.update(env or {})
         command = ["env", "-i"] + ["%s=%s" % kv for kv in shell_env.items()] + [
