@@ -1,6 +1,7 @@
 #include "screen/console.h"
 
 #include "pc/pc.h"
+#include "screen/bios_screen.h"
 
 namespace screen {
 namespace {
@@ -17,22 +18,10 @@ struct Console {
 };
 Console g_console;
 
-std::uint8_t ScreenColumns() {
-  return static_cast<std::uint8_t>(pc::PeekWord(pc::kBiosDataSegment, pc::kBdaScreenColumns));
-}
-
-std::uint8_t ScreenRows() {
-  std::uint8_t last = pc::PeekByte(pc::kBiosDataSegment, pc::kBdaScreenRowsMinusOne);
-  return static_cast<std::uint8_t>(last == 0 ? 25 : last + 1);  // CGA and MDA leave it 0
-}
-
-bool MonochromeAdapter() {
-  return (pc::PeekWord(pc::kBiosDataSegment, pc::kBdaEquipment) & pc::kEquipmentVideoMask) ==
-         pc::kEquipmentVideoMono;
-}
-
 // Rows 1 to the last but one scroll; the last row is outside the text window.
-std::uint8_t WindowLastRow() { return static_cast<std::uint8_t>(ScreenRows() - 1); }
+std::uint8_t WindowLastRow() {
+  return static_cast<std::uint8_t>(ScreenRows() - 1);
+}
 
 void ScrollWindow(std::uint8_t attribute) {
   pc::BiosScrollUp(1, attribute, 0, 0, static_cast<std::uint8_t>(WindowLastRow() - 1),
@@ -109,7 +98,9 @@ pc::TextView RunTimeErrorMessage(RunTimeError error) {
   return "Path/File access error";
 }
 
-void ConsoleStart() { g_console = Console{}; }
+void ConsoleStart() {
+  g_console = Console{};
+}
 
 void ConsoleMoveCursor(std::int16_t row, std::int16_t column) {
   Console& c = Started();
@@ -155,9 +146,15 @@ void ConsoleClear() {
   SyncBiosCursor(c);
 }
 
-std::uint8_t ConsoleRow() { return Started().row; }
-std::uint8_t ConsoleColumn() { return Started().column; }
-std::uint8_t ConsoleAttribute() { return Started().attribute; }
+std::uint8_t ConsoleRow() {
+  return Started().row;
+}
+std::uint8_t ConsoleColumn() {
+  return Started().column;
+}
+std::uint8_t ConsoleAttribute() {
+  return Started().attribute;
+}
 
 void ConsoleEnd(std::uint8_t exit_status) {
   SyncBiosCursor(Started());

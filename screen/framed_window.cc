@@ -1,6 +1,7 @@
 #include "screen/framed_window.h"
 
 #include "pc/pc.h"
+#include "screen/bios_screen.h"
 
 namespace screen {
 namespace {
@@ -39,7 +40,6 @@ constexpr std::uint16_t kCrtStatusOffset = 6;
 constexpr std::uint8_t kStatusRetrace = 0x01;
 
 // The row count at 0040:0084 exists from the EGA on; earlier BIOSes leave 0.
-constexpr int kDefaultRows = 25;
 // The MDA has 4 KiB; the colour segment ends 32 KiB in, after eight pages.
 constexpr std::uint32_t kMonoVideoBytes = 4096;
 constexpr std::uint32_t kColourVideoBytes = 32768;
@@ -168,14 +168,11 @@ void DrawFramedWindow(std::int16_t left, std::int16_t top, std::int16_t right, s
                       pc::TextView title, std::int16_t style, std::int16_t options,
                       std::int16_t foreground, std::int16_t background, std::int16_t page) {
   // Read on every call, so that a mode change between calls is honoured.
-  g_columns =
-      LowByte(static_cast<std::int16_t>(pc::PeekWord(pc::kBiosDataSegment, pc::kBdaScreenColumns)));
-  g_rows = pc::PeekByte(pc::kBiosDataSegment, pc::kBdaScreenRowsMinusOne) + 1;
-  if (g_rows == 1) g_rows = kDefaultRows;
+  g_columns = ScreenColumns();
+  g_rows = ScreenRows();
   g_status_port = static_cast<std::uint16_t>(pc::PeekWord(pc::kBiosDataSegment, pc::kBdaCrtcPort) +
                                              kCrtStatusOffset);
-  g_mono = (pc::PeekByte(pc::kBiosDataSegment, pc::kBdaEquipment) & pc::kEquipmentVideoMask) ==
-           pc::kEquipmentVideoMono;
+  g_mono = MonochromeAdapter();
   g_retrace_waits = true;
 
   std::uint8_t page_number = g_mono ? 0 : LowByte(page);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "pc/pc.h"
+#include "screen/bios_screen.h"
 #include "screen/console.h"
 
 namespace screen {
@@ -45,8 +46,6 @@ constexpr std::uint8_t kBell = 7;
 constexpr std::uint8_t kBellPage = 0;
 // The BIOS keeps a cursor position for each of eight display pages.
 constexpr std::int16_t kPageCount = 8;
-constexpr std::int16_t kDefaultColumns = 80;
-constexpr std::int16_t kDefaultRows = 25;
 
 struct FieldState {
   std::uint8_t origin_row;  // 0-based, as the BIOS counts
@@ -64,21 +63,6 @@ struct FieldState {
   std::int16_t index;
 };
 FieldState g_field;
-
-std::int16_t ScreenColumns() {
-  std::uint16_t columns = pc::PeekWord(pc::kBiosDataSegment, pc::kBdaScreenColumns);
-  return columns == 0 || columns > 255 ? kDefaultColumns : static_cast<std::int16_t>(columns);
-}
-
-std::int16_t ScreenRows() {
-  std::uint8_t last = pc::PeekByte(pc::kBiosDataSegment, pc::kBdaScreenRowsMinusOne);
-  return last == 0 ? kDefaultRows : static_cast<std::int16_t>(last + 1);  // CGA and MDA leave it 0
-}
-
-bool MonochromeAdapter() {
-  return (pc::PeekWord(pc::kBiosDataSegment, pc::kBdaEquipment) & pc::kEquipmentVideoMask) ==
-         pc::kEquipmentVideoMono;
-}
 
 std::int16_t Clamp(std::int16_t value, std::int16_t low, std::int16_t high) {
   return value < low ? low : value > high ? high : value;
@@ -265,6 +249,7 @@ std::int16_t EditField(pc::TextView allowed, pc::TextSpan buffer, std::int16_t r
   // The field and the column right of it stay on the row: a wider buffer is
   // edited only as far as the row reaches, so teletype never wraps or scrolls.
   std::int16_t columns = ScreenColumns();
+  if (columns == 0) columns = 80;  // a data area no text mode has set: assume the usual row
   row = Clamp(row, 1, ScreenRows());
   column = Clamp(column, 1, columns);
   std::int16_t room = static_cast<std::int16_t>(columns - column);
