@@ -4,6 +4,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 tools/setup.sh
-cmake --preset default >/dev/null
-cmake --build --preset default -j"$(nproc)" --target glyf >/dev/null
+cmake --preset default -DGLYF_ALL_TESTS=OFF >/dev/null || cmake --preset default -DGLYF_ALL_TESTS=OFF
+cmake --build --preset default -j"$(nproc)" --target glyf
 exec build/host/glyf "$@"
