@@ -234,6 +234,14 @@ def main(test):
 _runs = [0]
 
 
+def drive_with_config(folder, config=b"330\r\n"):
+    """A drive folder whose GLYF.CFG holds config: a normal start, no welcome."""
+    os.makedirs(folder)
+    with open(os.path.join(folder, "GLYF.CFG"), "wb") as f:
+        f.write(config)
+    return folder
+
+
 def glyf_command(*args):
     """glyf with args, then its exit status echoed as "status<N>=S", N
     counting the commands so that an earlier status is never read."""

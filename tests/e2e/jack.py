@@ -10,6 +10,17 @@ import time
 from harness import RECEIVER, Failure
 
 
+def _terminate(process):
+    """SIGTERM, then SIGKILL if it does not end within ten seconds."""
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(timeout=10)
+
+
 def _wait(predicate, what, timeout):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
@@ -52,13 +63,7 @@ class JackServer:
                        check=True, capture_output=True, timeout=10)
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.send_signal(signal.SIGTERM)
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(timeout=10)
+        _terminate(self.process)
         self.log.close()
 
 
@@ -82,10 +87,4 @@ class Receiver:
         _wait(lambda: len(self.received()) >= count, "%d bytes at the receiver" % count, timeout)
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.send_signal(signal.SIGTERM)
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(timeout=10)
+        _terminate(self.process)

@@ -5,7 +5,7 @@ disappears mid-run makes the program report the time-out."""
 
 import os
 
-from harness import check, expected_syx, glyf_command, main
+from harness import check, drive_with_config, expected_syx, glyf_command, main
 from jack import JackServer, Receiver
 
 
@@ -17,10 +17,7 @@ def test(make):
         jack = JackServer(probe.work)
         servers.append(jack)
         t = make(env={"JACK_DEFAULT_SERVER": jack.name, "JACK_NO_START_SERVER": "1"})
-        drive = os.path.join(t.work, "d")
-        os.makedirs(drive)
-        with open(os.path.join(drive, "GLYF.CFG"), "wb") as f:
-            f.write(b"330\r\n")
+        drive = drive_with_config(os.path.join(t.work, "d"))
 
         receiver = Receiver(jack, os.path.join(t.work, "received"))
         receivers.append(receiver)

@@ -4,7 +4,7 @@ Ctrl+Backspace), all twenty exit keys, and beeps for keys the field refuses."""
 
 import os
 
-from harness import check, expected_syx, glyf_command, main
+from harness import check, drive_with_config, expected_syx, glyf_command, main
 
 
 def field(t):
@@ -13,10 +13,7 @@ def field(t):
 
 def test(make):
     t = make()
-    drive = os.path.join(t.work, "d")
-    os.makedirs(drive)
-    with open(os.path.join(drive, "GLYF.CFG"), "wb") as f:
-        f.write(b"330\r\n")
+    drive = drive_with_config(os.path.join(t.work, "d"))
     bells = os.path.join(t.work, "bells")
     t.tmux("pipe-pane", "-O", "-t", "t", "cat >> " + bells)
     t.run("clear; " + glyf_command("--drive", drive, "--syx", os.path.join(t.work, "out.syx")))

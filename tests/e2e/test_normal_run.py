@@ -4,16 +4,13 @@ last row), messages kept in GLYF.SYX with no MIDI system, the prompt at row 8.""
 
 import os
 
-from harness import check, expected_syx, glyf_command, main, runs
+from harness import check, drive_with_config, expected_syx, glyf_command, main, runs
 from screens import name_window_attributes, with_name_window
 
 
 def test(make):
     t = make()
-    drive = os.path.join(t.work, "d")
-    os.makedirs(drive)
-    with open(os.path.join(drive, "GLYF.CFG"), "wb") as f:
-        f.write(b"330\r\n")
+    drive = drive_with_config(os.path.join(t.work, "d"))
     before = ["before line %d: text that stays around the window" % i for i in range(1, 24)]
     t.run("clear; for i in $(seq 1 23); do echo \"before line $i: text that stays around the window\"; "
           "done; " + glyf_command("--drive", drive))

@@ -4,7 +4,7 @@ and a terminal left as it was; --help, --version and --list."""
 import os
 import subprocess
 
-from harness import GLYF, check, glyf_command, main
+from harness import GLYF, check, drive_with_config, glyf_command, main
 
 
 def run(*args, stdin=subprocess.DEVNULL):
@@ -48,10 +48,7 @@ def test(make):
 
 
     # An output that fails is not silent: the card stops answering.
-    drive = os.path.join(t.work, "ok")
-    os.makedirs(drive)
-    with open(os.path.join(drive, "GLYF.CFG"), "wb") as f:
-        f.write(b"330\r\n")
+    drive = drive_with_config(os.path.join(t.work, "ok"))
     t.run("clear; " + glyf_command("--drive", drive, "--syx", "/dev/full"))
     t.wait_for("[Glyphcaster 1.2]", "the name window")
     t.type("Lost")

@@ -4,15 +4,12 @@ SIGINT, SIGHUP, the MIDI interface's time-out), and a resize repaints."""
 import os
 import signal
 
-from harness import check, glyf_command, main
+from harness import check, drive_with_config, glyf_command, main
 
 
 def test(make):
     t = make()
-    drive = os.path.join(t.work, "d")
-    os.makedirs(drive)
-    with open(os.path.join(drive, "GLYF.CFG"), "wb") as f:
-        f.write(b"330\r\n")
+    drive = drive_with_config(os.path.join(t.work, "d"))
     stty = os.path.join(t.work, "stty")
     t.run("stty -a > %s.before" % stty)
 
