@@ -10,7 +10,7 @@ namespace pc {
 
 // ---- I/O ports and the interrupt flag -------------------------------------
 
-std::uint8_t PortRead(std::uint16_t port);              // IN AL, DX
+std::uint8_t PortRead(std::uint16_t port);               // IN AL, DX
 void PortWrite(std::uint16_t port, std::uint8_t value);  // OUT DX, AL
 void DisableInterrupts();                                // CLI
 void EnableInterrupts();                                 // STI
@@ -23,8 +23,8 @@ void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
 
 // BIOS data area, segment 40h.
 inline constexpr std::uint16_t kBiosDataSegment = 0x0040;
-inline constexpr std::uint16_t kBdaEquipment = 0x10;      // word; bits 4-5 initial video mode
-inline constexpr std::uint16_t kBdaScreenColumns = 0x4A;  // word
+inline constexpr std::uint16_t kBdaEquipment = 0x10;        // word; bits 4-5 initial video mode
+inline constexpr std::uint16_t kBdaScreenColumns = 0x4A;    // word
 inline constexpr std::uint16_t kBdaCursorPositions = 0x50;  // 8 words, high byte row, low column
 inline constexpr std::uint16_t kBdaCursorShape = 0x60;      // word, start line high, end line low
 inline constexpr std::uint16_t kBdaActivePage = 0x62;       // byte
@@ -47,9 +47,9 @@ struct CursorState {
   std::uint16_t shape;  // start scan line in the high byte, end line in the low
 };
 
-void BiosSetCursorShape(std::uint16_t shape);                                 // 01h
+void BiosSetCursorShape(std::uint16_t shape);                                          // 01h
 void BiosSetCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column);  // 02h
-CursorState BiosReadCursor(std::uint8_t page);                                // 03h
+CursorState BiosReadCursor(std::uint8_t page);                                         // 03h
 // 06h: lines 0 blanks the whole window; rows and columns 0-based, inclusive.
 void BiosScrollUp(std::uint8_t lines, std::uint8_t attribute, std::uint8_t top, std::uint8_t left,
                   std::uint8_t bottom, std::uint8_t right);
@@ -91,11 +91,11 @@ inline constexpr std::uint8_t kDosSeekEnd = 2;
 inline constexpr std::uint16_t kDosDeviceInfoIsDevice = 0x80;  // 4400h, DX bit 7
 inline constexpr std::uint16_t kDosHandleStdout = 1;
 
-DosVersion DosGetVersion();           // 30h
-std::uint16_t DosGetPspSegment();     // 62h
-std::uint8_t DosReadKey();            // 07h: no echo, no Ctrl+C check; 0 precedes a scan code
-void DosFlushInput();                 // 0Ch AL=0: type-ahead discarded
-void DosWriteChar(std::uint8_t ch);   // 02h to standard output
+DosVersion DosGetVersion();          // 30h
+std::uint16_t DosGetPspSegment();    // 62h
+std::uint8_t DosReadKey();           // 07h: no echo, no Ctrl+C check; 0 precedes a scan code
+void DosFlushInput();                // 0Ch AL=0: type-ahead discarded
+void DosWriteChar(std::uint8_t ch);  // 02h to standard output
 // 4400h: device information word of a handle.
 DosResult DosGetDeviceInfo(std::uint16_t handle);
 // Paths are NUL-terminated. Open and create return the handle in value.
@@ -113,7 +113,7 @@ struct FarPointer {
   std::uint16_t segment;
   std::uint16_t offset;
 };
-FarPointer DosGetVector(std::uint8_t interrupt);  // 35h
+FarPointer DosGetVector(std::uint8_t interrupt);      // 35h
 [[noreturn]] void DosTerminate(std::uint8_t status);  // 4Ch
 
 // ---- Multiplex (INT 2Fh) ----------------------------------------------------

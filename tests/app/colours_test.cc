@@ -45,13 +45,13 @@ TEST_F(ColoursTest, UnderWindowsCyanTakesBlackText) {
     std::int16_t expected_foreground;
     std::uint8_t attribute;
   } cases[] = {
-      {0x1600, 15, 3, 15, 0x3F}, {0x0A03, 15, 3, 0, 0x30}, {0x0001, 14, 3, 0, 0x30},
+      {0x1600, 15, 3, 15, 0x3F}, {0x0A03, 15, 3, 0, 0x30},  {0x0001, 14, 3, 0, 0x30},
       {0x0A03, 15, 1, 15, 0x1F}, {0x0A03, 15, 0, 15, 0x0F}, {0x1680, 15, 3, 15, 0x3F},
       {0x0003, 20, 3, 0, 0x30},  // the minor version never matters
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << std::hex << c.answer << " " << c.foreground << " on "
-                                    << c.background);
+    SCOPED_TRACE(::testing::Message()
+                 << std::hex << c.answer << " " << c.foreground << " on " << c.background);
     Reboot({});
     screen::ConsoleStart();
     machine().multiplex_answer = c.answer;

@@ -145,8 +145,9 @@ TEST_F(ConsoleTest, ReportOnTheConsoleWaitsForOneKey) {
   machine().SetCursor(2, 0);
   machine().PushKey('x');  // type-ahead: discarded
   machine().key_source = [](pc::sim::Machine& m) { m.PushKey(-59); };
-  int status = RunProgram(
-      [] { screen::ConsoleRunTimeError(screen::RunTimeError::kFileNotFound, {0x21, 0x3D02}); });
+  int status = RunProgram([] {
+    screen::ConsoleRunTimeError(screen::RunTimeError::kFileNotFound, {0x21, 0x3D02});
+  });
   EXPECT_EQ(status, 53);
   EXPECT_EQ(machine().stdout_text(),
             "\r\nFile not found in module GLYF     at address 0021:3D02\r\n"

@@ -10,8 +10,8 @@ SimTest::SimTest(pc::sim::MachineOptions options) {
                          : "test";
   for (char& c : name)
     if (c == '/') c = '_';
-  drive_ = std::filesystem::temp_directory_path() /
-           ("glyf-" + std::to_string(::getpid()) + "-" + name);
+  drive_ =
+      std::filesystem::temp_directory_path() / ("glyf-" + std::to_string(::getpid()) + "-" + name);
   std::filesystem::remove_all(drive_);
   std::filesystem::create_directories(drive_);
   Reboot(std::move(options));
