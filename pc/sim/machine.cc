@@ -18,6 +18,8 @@ constexpr std::uint32_t kBda = 0x400;
 constexpr std::uint32_t kVideoStart = 0xA0000;
 constexpr std::uint32_t kVideoEnd = 0xC0000;
 constexpr std::uint16_t kFirstFileHandle = 5;  // 0-4 are the standard devices
+constexpr std::uint16_t kHandleTableSize = 20;  // the job file table in the PSP
+constexpr int kTextPages = 8;                   // 80x25 colour: 4 KB pages in B800-BFFF
 constexpr std::uint16_t kVideoModeOffset = 0x49;
 constexpr std::uint16_t kPageSizeOffset = 0x4C;
 constexpr std::uint16_t kCrtStatusOffset = 6;  // from the CRTC base port
@@ -50,6 +52,13 @@ std::uint16_t ErrorFromErrno(int e) {
 DosResult Ok(std::uint16_t value) { return {value, 0}; }
 DosResult Error(std::uint16_t code) { return {code, code}; }
 DosResult FromErrno() { return Error(ErrorFromErrno(errno)); }
+
+// The lowest handle free in the process's table, as DOS hands them out.
+std::optional<std::uint16_t> FreeHandle(const std::map<std::uint16_t, int>& handles) {
+  for (std::uint16_t h = kFirstFileHandle; h < kHandleTableSize; ++h)
+    if (!handles.count(h)) return h;
+  return std::nullopt;
+}
 
 bool IsReadOnly(const std::filesystem::path& p) {
   struct stat st {};
@@ -120,6 +129,10 @@ Machine::Machine(MachineOptions options)
   SetEnvironment(options.environment, options.program_path);
   if (!options.drive_c.empty()) MapDrive('C', options.drive_c);
   video_stores_.clear();
+}
+
+Machine::~Machine() {
+  for (auto& [handle, fd] : handles_) ::close(fd);
 }
 
 int Machine::Run(const std::function<void()>& program) {
@@ -214,6 +227,11 @@ int Machine::rows() { return ReadByte(0x40, kBdaScreenRowsMinusOne) + 1; }
 
 std::uint32_t Machine::VideoBase(int page) {
   if (adapter() == Adapter::kMono) return 0xB0000;
+  if (page < 0 || page >= kTextPages) {
+    char text[48];
+    std::snprintf(text, sizeof text, "there is no video page %d in text mode", page);
+    throw MachineFault(text);
+  }
   return 0xB8000 + static_cast<std::uint32_t>(page) * ReadWord(0x40, kPageSizeOffset);
 }
 
@@ -559,6 +577,9 @@ DosResult Machine::Resolve(const char* dos_path, std::filesystem::path& host_pat
   auto [end, ignored] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
   if (ec || end != root.end()) return Error(kDosErrorPathNotFound);
   if (!std::filesystem::is_directory(p.parent_path())) return Error(kDosErrorPathNotFound);
+  // A link to nothing yet would be followed out of the folder by a create.
+  if (std::filesystem::is_symlink(p, ec) && !std::filesystem::exists(p, ec))
+    return Error(kDosErrorAccessDenied);
   host_path = p;
   return Ok(0);
 }
@@ -566,6 +587,8 @@ DosResult Machine::Resolve(const char* dos_path, std::filesystem::path& host_pat
 DosResult Machine::DosOpen(const char* path, std::uint8_t mode) {
   DosResult r{};
   if (Fails(0x3D, r)) return r;
+  std::optional<std::uint16_t> handle = FreeHandle(handles_);
+  if (!handle) return Error(kDosErrorTooManyFiles);
   std::filesystem::path p;
   if ((r = Resolve(path, p)).error) return r;
   int flags;
@@ -588,15 +611,15 @@ DosResult Machine::DosOpen(const char* path, std::uint8_t mode) {
   if ((mode & 7) != kDosOpenRead && IsReadOnly(p)) return Error(kDosErrorAccessDenied);
   int fd = ::open(p.c_str(), flags | O_CLOEXEC);
   if (fd < 0) return FromErrno();
-  std::uint16_t handle = kFirstFileHandle;
-  while (handles_.count(handle)) ++handle;
-  handles_[handle] = fd;
-  return Ok(handle);
+  handles_[*handle] = fd;
+  return Ok(*handle);
 }
 
 DosResult Machine::DosCreate(const char* path) {
   DosResult r{};
   if (Fails(0x3C, r)) return r;
+  std::optional<std::uint16_t> handle = FreeHandle(handles_);
+  if (!handle) return Error(kDosErrorTooManyFiles);
   std::filesystem::path p;
   if ((r = Resolve(path, p)).error) return r;
   if (std::filesystem::is_directory(p)) return Error(kDosErrorAccessDenied);
@@ -604,10 +627,8 @@ DosResult Machine::DosCreate(const char* path) {
     return Error(kDosErrorAccessDenied);
   int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return FromErrno();
-  std::uint16_t handle = kFirstFileHandle;
-  while (handles_.count(handle)) ++handle;
-  handles_[handle] = fd;
-  return Ok(handle);
+  handles_[*handle] = fd;
+  return Ok(*handle);
 }
 
 DosResult Machine::DosRead(std::uint16_t handle, void* buffer, std::uint16_t count) {
@@ -616,7 +637,8 @@ DosResult Machine::DosRead(std::uint16_t handle, void* buffer, std::uint16_t cou
   auto it = handles_.find(handle);
   if (it == handles_.end()) return Error(kDosErrorBadHandle);
   ssize_t n = ::read(it->second, buffer, count);
-  if (n < 0) return FromErrno();
+  // The handle is good, so the descriptor was refused for its open mode.
+  if (n < 0) return errno == EBADF ? Error(kDosErrorAccessDenied) : FromErrno();
   return Ok(static_cast<std::uint16_t>(n));
 }
 
@@ -628,12 +650,15 @@ DosResult Machine::DosWrite(std::uint16_t handle, const void* buffer, std::uint1
   if (count == 0) {
     // DOS truncates the file at the current position.
     off_t at = ::lseek(it->second, 0, SEEK_CUR);
-    if (at < 0 || ::ftruncate(it->second, at) != 0) return FromErrno();
+    if (at < 0) return FromErrno();
+    if (::ftruncate(it->second, at) != 0)
+      return errno == EBADF || errno == EINVAL ? Error(kDosErrorAccessDenied) : FromErrno();
     return Ok(0);
   }
   std::uint16_t fits = count;
   if (disk_free_bytes_) fits = static_cast<std::uint16_t>(std::min<std::uint64_t>(count, *disk_free_bytes_));
   ssize_t n = fits == 0 ? 0 : ::write(it->second, buffer, fits);
+  if (n < 0 && errno == EBADF) return Error(kDosErrorAccessDenied);  // opened for reading
   if (n < 0) return errno == ENOSPC ? Ok(0) : FromErrno();  // a full disk writes short
   if (disk_free_bytes_) *disk_free_bytes_ -= static_cast<std::uint64_t>(n);
   return Ok(static_cast<std::uint16_t>(n));

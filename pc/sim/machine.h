@@ -78,6 +78,7 @@ struct MachineOptions {
 class Machine {
  public:
   explicit Machine(MachineOptions options = {});
+  ~Machine();  // host files the program left open are closed
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "pc/pc.h"
 #include "support/sim_fixture.h"
@@ -187,6 +189,94 @@ TEST_F(MachineTest, DosErrorsFollowDos) {
     EXPECT_EQ(pc::DosOpen(c.path, pc::kDosOpenRead).error, c.error);
   }
   EXPECT_EQ(pc::DosClose(42).error, pc::kDosErrorBadHandle);
+}
+
+TEST_F(MachineTest, LinksInTheDriveLeadNowhereOutsideIt) {
+  std::filesystem::path outside = drive().string() + "-outside";
+  std::filesystem::create_directories(outside);
+  { std::ofstream(outside / "TAKEN") << "secret"; }
+  std::filesystem::create_symlink(outside / "TAKEN", drive() / "TAKEN");
+  std::filesystem::create_symlink(outside / "MADE", drive() / "MADE");  // dangling
+  std::filesystem::create_symlink(outside, drive() / "DIR");
+  struct Case {
+    const char* name;
+    std::function<pc::DosResult()> call;
+  } cases[] = {
+      {"open through a link", [] { return pc::DosOpen("C:\\TAKEN", pc::kDosOpenRead); }},
+      {"create through a link", [] { return pc::DosCreate("C:\\TAKEN"); }},
+      {"create through a dangling link", [] { return pc::DosCreate("C:\\MADE"); }},
+      {"create in a linked folder", [] { return pc::DosCreate("C:\\DIR\\NEW"); }},
+      {"delete through a link", [] { return pc::DosDelete("C:\\TAKEN"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NE(c.call().error, 0);
+  }
+  EXPECT_EQ(machine().open_handles(), 0);
+  EXPECT_FALSE(std::filesystem::exists(outside / "MADE"));
+  EXPECT_FALSE(std::filesystem::exists(outside / "NEW"));
+  std::ifstream kept(outside / "TAKEN");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "secret");
+  std::filesystem::remove_all(outside);
+}
+
+TEST_F(MachineTest, HandlesFollowTheirOpenModeAndTheProcessTable) {
+  { std::ofstream(drive() / "GLYF.CFG") << "330\r\n"; }
+  auto reading = pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenRead);
+  auto writing = pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenWrite);
+  ASSERT_EQ(reading.error, 0);
+  ASSERT_EQ(writing.error, 0);
+  char buffer[4] = {};
+  EXPECT_EQ(pc::DosWrite(reading.value, "x", 1).error, pc::kDosErrorAccessDenied);
+  EXPECT_EQ(pc::DosWrite(reading.value, "", 0).error, pc::kDosErrorAccessDenied);  // no cut
+  EXPECT_EQ(pc::DosRead(writing.value, buffer, sizeof buffer).error, pc::kDosErrorAccessDenied);
+  // A process has 20 handles, the first five for the standard devices.
+  std::vector<std::uint16_t> handles = {reading.value, writing.value};
+  for (int i = 0; i < 13; ++i) {
+    auto r = pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenRead);
+    ASSERT_EQ(r.error, 0) << i;
+    handles.push_back(r.value);
+  }
+  EXPECT_EQ(handles.back(), 19);
+  EXPECT_EQ(pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenRead).error, pc::kDosErrorTooManyFiles);
+  EXPECT_EQ(pc::DosCreate("C:\\OTHER").error, pc::kDosErrorTooManyFiles);
+  EXPECT_FALSE(std::filesystem::exists(drive() / "OTHER"));
+  EXPECT_EQ(pc::DosClose(handles[3]).error, 0);
+  EXPECT_EQ(pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenRead).value, handles[3]);
+}
+
+TEST_F(MachineTest, AMachineLeftWithFilesOpenClosesThem) {
+  auto count_descriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator{});
+  };
+  auto before = count_descriptors();
+  {
+    pc::sim::MachineOptions options;
+    options.drive_c = drive();
+    pc::sim::Machine other(options);
+    pc::sim::Machine::Current scope(other);
+    ASSERT_EQ(pc::DosCreate("C:\\A").error, 0);
+    ASSERT_EQ(pc::DosCreate("C:\\B").error, 0);
+  }
+  EXPECT_EQ(count_descriptors(), before);
+}
+
+TEST_F(MachineTest, VideoPagesBeyondTheEighthAreRefused) {
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+  } cases[] = {
+      {"teletype", [] { pc::BiosTeletype('X', 8, 0); }},
+      {"teletype far out", [] { pc::BiosTeletype('X', 200, 0); }},
+      {"character and attribute", [] { pc::BiosWriteCharAttribute('X', 255, 0x07, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(c.call(), pc::sim::MachineFault);
+  }
+  pc::BiosTeletype('X', 7, 0);  // the last of the eight
+  EXPECT_EQ(machine().Cell(1, 1, 7) & 0xFF, 'X');
 }
 
 TEST_F(MachineTest, ReadOnlyFilesRefuseWritingEvenForRoot) {
