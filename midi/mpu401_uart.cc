@@ -44,9 +44,13 @@ bool MpuSendByte(const PortSet& ports, std::uint16_t value) {
 
 bool MpuSendHex(const PortSet& ports, pc::TextView hex) {
   const std::uint16_t n = hex.length;
-  for (std::uint16_t i = 0; i < n; i += 2) {
-    std::uint16_t value = HexDigit(hex[i]);
-    if (i + 1 < n) value = static_cast<std::uint16_t>(value * 16 + HexDigit(hex[i + 1]));
+  // Counted in 32 bits: stepping past a lone digit at FFFEh would wrap a 16-bit
+  // position back to 0 and send for ever.
+  for (std::uint32_t i = 0; i < n; i += 2) {
+    std::uint16_t value = HexDigit(hex[static_cast<std::uint16_t>(i)]);
+    if (i + 1 < n)
+      value =
+          static_cast<std::uint16_t>(value * 16 + HexDigit(hex[static_cast<std::uint16_t>(i + 1)]));
     if (!MpuSendByte(ports, value)) return false;
   }
   return true;

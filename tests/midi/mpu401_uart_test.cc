@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "support/sim_fixture.h"
 
@@ -61,6 +62,24 @@ TEST_F(MpuUartTest, HexStringsSendOneBytePerPair) {
     EXPECT_EQ(machine().midi_out(), c.bytes);
     EXPECT_EQ(machine().port_trace().size(), 3 * c.bytes.size());  // nothing for ""
   }
+}
+
+TEST_F(MpuUartTest, LongestTextEndsAfterItsLastDigit) {
+  // 65535 digits: 32767 pairs and a lone last digit. Past that byte the card
+  // stops answering, so a send that ran on would end in the time-out.
+  const std::string hex(0xFFFF, '1');
+  midi::MpuReset(k330);
+  machine().SetPortTraceEnabled(false);
+  machine().test_clock().reads_per_tick = 2;
+  std::uint32_t sent = 0;
+  std::uint8_t last = 0;
+  machine().SetMidiSink([&](std::uint8_t byte) {
+    last = byte;
+    return ++sent <= 0x8000;
+  });
+  EXPECT_TRUE(midi::MpuSendHex(k330, pc::TextView(hex.data(), 0xFFFF)));
+  EXPECT_EQ(sent, 0x8000u);
+  EXPECT_EQ(last, 0x01);
 }
 
 TEST_F(MpuUartTest, BusyCardIsPolledUntilReady) {
