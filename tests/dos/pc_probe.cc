@@ -122,6 +122,28 @@ void ProbeDos() {
   Report("delete", pc::DosDelete("PROBE.DAT"), false);
   Report("delete-again", pc::DosDelete("PROBE.DAT"), false);
   Report("open-readonly-for-write", pc::DosOpen("READONLY.TXT", pc::kDosOpenReadWrite));
+  // A handle refuses what its open mode does not allow; a process has 20
+  // handles, the first five for the standard devices.
+  pc::DosResult reading = pc::DosOpen("READONLY.TXT", pc::kDosOpenRead);
+  Report("write-on-read-handle", pc::DosWrite(reading.value, "x", 1), false);
+  pc::DosClose(pc::DosCreate("MODE.DAT").value);
+  pc::DosResult writing = pc::DosOpen("MODE.DAT", pc::kDosOpenWrite);
+  Report("read-on-write-handle", pc::DosRead(writing.value, buffer, 1), false);
+  std::uint16_t opened = 2;
+  std::uint16_t last = writing.value;
+  pc::DosResult more{};
+  while (opened < 30 && (more = pc::DosOpen("READONLY.TXT", pc::kDosOpenRead)).error == 0) {
+    last = more.value;
+    ++opened;
+  }
+  Put("handles ");
+  PutDecimal(opened);
+  Put(" last ");
+  PutDecimal(last);
+  EndLine();
+  Report("open-beyond", more, false);
+  for (std::uint16_t k = reading.value; k <= last; ++k) pc::DosClose(k);
+  pc::DosDelete("MODE.DAT");
 
   pc::FarPointer v2f = pc::DosGetVector(0x2F);
   Put("vector-2f ");
