@@ -9,6 +9,9 @@ namespace {
 constexpr std::uint8_t kPage = 0;
 constexpr std::uint8_t kDefaultAttribute = 0x07;
 constexpr std::uint8_t kConsoleFacility = 0;
+// Bit 1 of a device's information word (4400h): the console output device.
+// NUL, AUX and PRN are devices too, but nobody reads the report there.
+constexpr std::uint16_t kDeviceInfoConsoleOutput = 0x02;
 
 struct Console {
   bool started = false;
@@ -172,7 +175,8 @@ void ConsoleRunTimeError(RunTimeError error, FailingPlace place) {
   DosHex4(place.detail);
   DosPrint("\r\n");
   pc::DosResult info = pc::DosGetDeviceInfo(pc::kDosHandleStdout);
-  if (info.error == 0 && (info.value & pc::kDosDeviceInfoIsDevice)) {
+  constexpr std::uint16_t kConsoleOutput = pc::kDosDeviceInfoIsDevice | kDeviceInfoConsoleOutput;
+  if (info.error == 0 && (info.value & kConsoleOutput) == kConsoleOutput) {
     DosPrint("\r\nHit any key to return to system");
     pc::DosFlushInput();
     if (pc::DosReadKey() == 0) pc::DosReadKey();  // an extended key: its scan code too

@@ -504,6 +504,8 @@ void Machine::DosWriteChar(std::uint8_t ch) {
 DosResult Machine::DosGetDeviceInfo(std::uint16_t handle) {
   if (handle <= 2) {
     bool console = handle != kDosHandleStdout || stdout_is_console;
+    // NUL: a device without the console input and output bits.
+    if (!console && stdout_is_nul) return Ok(0x8084);
     return Ok(console ? 0x80D3 : 0x0002);  // a device (CON), or a file on drive C:
   }
   if (handles_.count(handle)) return Ok(0x0002);

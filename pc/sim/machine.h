@@ -203,6 +203,8 @@ class Machine {
   void SetEnvironment(const std::vector<std::string>& strings, const std::string& program_path,
                       std::uint16_t paragraphs = 16);
   bool stdout_is_console = true;
+  // With stdout_is_console false: standard output is the NUL device, not a file.
+  bool stdout_is_nul = false;
   // Characters written to standard output (console or redirected).
   const std::string& stdout_text() const { return stdout_text_; }
   std::uint16_t multiplex_answer = 0x1600;  // AX that INT 2Fh AX=1600h returns

@@ -157,5 +157,19 @@ TEST_F(ConsoleTest, ReportOnTheConsoleWaitsForOneKey) {
   EXPECT_EQ(machine().RowText(4).substr(0, 14), "File not found");
 }
 
+TEST_F(ConsoleTest, ReportToAnotherDeviceWaitsForNoKey) {
+  machine().stdout_is_console = false;
+  machine().stdout_is_nul = true;
+  machine().PushKey('x');
+  int status = RunProgram([] {
+    screen::ConsoleRunTimeError(screen::RunTimeError::kDiskNotReady, {0x21, 0x3D15});
+  });
+  EXPECT_EQ(status, 71);
+  EXPECT_EQ(machine().stdout_text(),
+            "\r\nDisk not ready in module GLYF     at address 0021:3D15\r\n");
+  EXPECT_EQ(machine().input_flushes(), 0);
+  EXPECT_EQ(machine().keys_left(), 1u);
+}
+
 }  // namespace
 }  // namespace glyf::testing
