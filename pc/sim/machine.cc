@@ -608,7 +608,9 @@ DosResult Machine::DosOpen(const char* path, std::uint8_t mode) {
       return Error(kDosErrorInvalidAccess);
   }
   if (!std::filesystem::exists(p)) return Error(kDosErrorFileNotFound);
-  if (std::filesystem::is_directory(p)) return Error(kDosErrorAccessDenied);
+  // DOS knows files and directories only: a pipe or device here is no file
+  // (and opening a pipe would wait for a writer).
+  if (!std::filesystem::is_regular_file(p)) return Error(kDosErrorAccessDenied);
   // The read-only attribute holds for every user, root included.
   if ((mode & 7) != kDosOpenRead && IsReadOnly(p)) return Error(kDosErrorAccessDenied);
   int fd = ::open(p.c_str(), flags | O_CLOEXEC);
@@ -624,7 +626,8 @@ DosResult Machine::DosCreate(const char* path) {
   if (!handle) return Error(kDosErrorTooManyFiles);
   std::filesystem::path p;
   if ((r = Resolve(path, p)).error) return r;
-  if (std::filesystem::is_directory(p)) return Error(kDosErrorAccessDenied);
+  if (std::filesystem::exists(p) && !std::filesystem::is_regular_file(p))
+    return Error(kDosErrorAccessDenied);
   if (IsReadOnly(p.parent_path()) || (std::filesystem::exists(p) && IsReadOnly(p)))
     return Error(kDosErrorAccessDenied);
   int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -218,6 +221,18 @@ TEST_F(MachineTest, LinksInTheDriveLeadNowhereOutsideIt) {
   std::ifstream kept(outside / "TAKEN");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "secret");
   std::filesystem::remove_all(outside);
+}
+
+TEST_F(MachineTest, OnlyPlainFilesInTheDriveAreFiles) {
+  // A pipe there would hold an open for reading until someone writes; this
+  // test keeps a writer on it so that the old fault cannot hang it.
+  ASSERT_EQ(::mkfifo((drive() / "GLYF.CFG").c_str(), 0644), 0);
+  int writer = ::open((drive() / "GLYF.CFG").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(writer, 0);
+  EXPECT_EQ(pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenRead).error, pc::kDosErrorAccessDenied);
+  EXPECT_EQ(pc::DosCreate("C:\\GLYF.CFG").error, pc::kDosErrorAccessDenied);
+  EXPECT_EQ(machine().open_handles(), 0);
+  ::close(writer);
 }
 
 TEST_F(MachineTest, HandlesFollowTheirOpenModeAndTheProcessTable) {
