@@ -224,8 +224,8 @@ TEST_F(MachineTest, LinksInTheDriveLeadNowhereOutsideIt) {
 }
 
 TEST_F(MachineTest, OnlyPlainFilesInTheDriveAreFiles) {
-  // A pipe there would hold an open for reading until someone writes; this
-  // test keeps a writer on it so that the old fault cannot hang it.
+  // An open of a pipe for reading waits for a writer: the test keeps one on
+  // it, so that an open that gets that far cannot hang the test.
   ASSERT_EQ(::mkfifo((drive() / "GLYF.CFG").c_str(), 0644), 0);
   int writer = ::open((drive() / "GLYF.CFG").c_str(), O_RDWR | O_NONBLOCK);
   ASSERT_GE(writer, 0);
