@@ -139,6 +139,10 @@ KeyReader::Status KeyReader::Read(std::vector<InputEvent>& events,
       continue;
     }
     if (wake_fd_ >= 0 && (fds[1].revents & POLLIN)) return Status::kWoken;
+    // A descriptor that is no longer open never becomes readable: polling it
+    // again would spin.
+    if ((fds[0].revents & POLLNVAL) || (wake_fd_ >= 0 && (fds[1].revents & POLLNVAL)))
+      return Status::kClosed;
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       char buffer[4096];
       ssize_t got = ::read(fd_, buffer, sizeof buffer);

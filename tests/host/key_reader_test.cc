@@ -14,13 +14,17 @@ using std::chrono::milliseconds;
 
 class KeyReaderTest : public ::testing::Test {
  protected:
-  KeyReaderTest() {
+  KeyReaderTest() { OpenPipes(); }
+  ~KeyReaderTest() override { ClosePipes(); }
+  void OpenPipes() {
     EXPECT_EQ(::pipe(keys_), 0);
     EXPECT_EQ(::pipe(wake_), 0);
   }
-  ~KeyReaderTest() override {
-    for (int fd : {keys_[0], keys_[1], wake_[0], wake_[1]})
-      if (fd >= 0) ::close(fd);
+  void ClosePipes() {
+    for (int* fd : {&keys_[0], &keys_[1], &wake_[0], &wake_[1]}) {
+      if (*fd >= 0) ::close(*fd);
+      *fd = -1;
+    }
   }
   void Send(const std::string& bytes) {
     ASSERT_EQ(::write(keys_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -71,6 +75,19 @@ TEST_F(KeyReaderTest, WakesForASignalTimesOutAndSeesTheEnd) {
   KeyReader no_wake(keys_[0], -1, DecoderOptions{});
   EXPECT_EQ(no_wake.Read(events, milliseconds(5000)), KeyReader::Status::kClosed);
   EXPECT_TRUE(events.empty());
+}
+
+TEST_F(KeyReaderTest, ADescriptorThatIsNoLongerOpenEndsTheInput) {
+  for (int* closed : {&keys_[0], &wake_[0]}) {
+    SCOPED_TRACE(closed == &keys_[0] ? "terminal" : "wake");
+    ClosePipes();
+    OpenPipes();
+    KeyReader reader(keys_[0], wake_[0], DecoderOptions{});
+    ::close(*closed);
+    *closed = -1;
+    std::vector<InputEvent> events;
+    EXPECT_EQ(reader.Read(events, milliseconds(200)), KeyReader::Status::kClosed);
+  }
 }
 
 }  // namespace
