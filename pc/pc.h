@@ -91,11 +91,12 @@ inline constexpr std::uint8_t kDosSeekEnd = 2;
 inline constexpr std::uint16_t kDosDeviceInfoIsDevice = 0x80;  // 4400h, DX bit 7
 inline constexpr std::uint16_t kDosHandleStdout = 1;
 
-DosVersion DosGetVersion();          // 30h
-std::uint16_t DosGetPspSegment();    // 62h
-std::uint8_t DosReadKey();           // 07h: no echo, no Ctrl+C check; 0 precedes a scan code
-void DosFlushInput();                // 0Ch AL=0: type-ahead discarded
-void DosWriteChar(std::uint8_t ch);  // 02h to standard output
+DosVersion DosGetVersion();        // 30h
+std::uint16_t DosGetPspSegment();  // 62h
+std::uint8_t DosReadKey();         // 07h: no echo, no Ctrl+C check; 0 precedes a scan code
+void DosFlushInput();              // 0Ch AL=0: type-ahead discarded
+// 06h to standard output: direct, with no Ctrl+C check.
+void DosWriteChar(std::uint8_t ch);
 // 4400h: device information word of a handle.
 DosResult DosGetDeviceInfo(std::uint16_t handle);
 // Paths are NUL-terminated. Open and create return the handle in value.

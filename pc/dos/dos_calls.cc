@@ -51,7 +51,9 @@ void DosFlushInput() {
 }
 
 void DosWriteChar(std::uint8_t ch) {
-  std::uint16_t ax = 0x0200;
+  // 06h takes DL = FFh as a request for input; that one character goes
+  // through 02h, which prints it.
+  std::uint16_t ax = ch == 0xFF ? 0x0200 : 0x0600;
   asm volatile("int $0x21" : "+a"(ax) : "d"(static_cast<std::uint16_t>(ch)) : "cc", "memory");
 }
 
