@@ -17,7 +17,7 @@ Machine* g_active = nullptr;
 constexpr std::uint32_t kBda = 0x400;
 constexpr std::uint32_t kVideoStart = 0xA0000;
 constexpr std::uint32_t kVideoEnd = 0xC0000;
-constexpr std::uint16_t kFirstFileHandle = 5;  // 0-4 are the standard devices
+constexpr std::uint16_t kFirstFileHandle = 5;   // 0-4 are the standard devices
 constexpr std::uint16_t kHandleTableSize = 20;  // the job file table in the PSP
 constexpr int kTextPages = 8;                   // 80x25 colour: 4 KB pages in B800-BFFF
 constexpr std::uint16_t kVideoModeOffset = 0x49;
@@ -49,9 +49,15 @@ std::uint16_t ErrorFromErrno(int e) {
   }
 }
 
-DosResult Ok(std::uint16_t value) { return {value, 0}; }
-DosResult Error(std::uint16_t code) { return {code, code}; }
-DosResult FromErrno() { return Error(ErrorFromErrno(errno)); }
+DosResult Ok(std::uint16_t value) {
+  return {value, 0};
+}
+DosResult Error(std::uint16_t code) {
+  return {code, code};
+}
+DosResult FromErrno() {
+  return Error(ErrorFromErrno(errno));
+}
 
 // The lowest handle free in the process's table, as DOS hands them out.
 std::optional<std::uint16_t> FreeHandle(const std::map<std::uint16_t, int>& handles) {
@@ -96,8 +102,12 @@ TickClock HostTickClock() {
   };
 }
 
-Machine::Current::Current(Machine& m) : previous_(g_active) { g_active = &m; }
-Machine::Current::~Current() { g_active = previous_; }
+Machine::Current::Current(Machine& m) : previous_(g_active) {
+  g_active = &m;
+}
+Machine::Current::~Current() {
+  g_active = previous_;
+}
 
 Machine& Machine::Active() {
   if (!g_active) throw MachineFault("no simulated PC is current");
@@ -222,8 +232,12 @@ void Machine::SetScreenSize(int cols, int rows) {
   WriteWord(0x40, kPageSizeOffset, static_cast<std::uint16_t>((bytes + 2047) / 2048 * 2048));
 }
 
-int Machine::columns() { return ReadWord(0x40, kBdaScreenColumns) & 0xFF; }
-int Machine::rows() { return ReadByte(0x40, kBdaScreenRowsMinusOne) + 1; }
+int Machine::columns() {
+  return ReadWord(0x40, kBdaScreenColumns) & 0xFF;
+}
+int Machine::rows() {
+  return ReadByte(0x40, kBdaScreenRowsMinusOne) + 1;
+}
 
 std::uint32_t Machine::VideoBase(int page) {
   if (adapter() == Adapter::kMono) return 0xB0000;
@@ -289,7 +303,9 @@ void Machine::FillScreen(const std::string& lines, std::uint8_t attribute) {
   }
 }
 
-CursorState Machine::Cursor(int page) { return BiosReadCursor(static_cast<std::uint8_t>(page)); }
+CursorState Machine::Cursor(int page) {
+  return BiosReadCursor(static_cast<std::uint8_t>(page));
+}
 
 void Machine::SetCursor(int row, int column, int page) {
   BiosSetCursorPosition(static_cast<std::uint8_t>(page), static_cast<std::uint8_t>(row),
@@ -298,9 +314,13 @@ void Machine::SetCursor(int row, int column, int page) {
 
 // ---- BIOS video ------------------------------------------------------------
 
-std::uint8_t Machine::CurrentPage() { return ReadByte(0x40, kBdaActivePage); }
+std::uint8_t Machine::CurrentPage() {
+  return ReadByte(0x40, kBdaActivePage);
+}
 
-void Machine::BiosSetCursorShape(std::uint16_t shape) { WriteWord(0x40, kBdaCursorShape, shape); }
+void Machine::BiosSetCursorShape(std::uint16_t shape) {
+  WriteWord(0x40, kBdaCursorShape, shape);
+}
 
 void Machine::BiosSetCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column) {
   WriteWord(0x40, static_cast<std::uint16_t>(kBdaCursorPositions + (page & 7) * 2),
@@ -366,7 +386,9 @@ void Machine::BiosTeletype(std::uint8_t ch, std::uint8_t page) {
   int column = at.column;
   int last_row = rows() - 1;
   std::uint32_t base = VideoBase(page);
-  auto offset = [&](int r, int c) { return base + static_cast<std::uint32_t>(r * columns() + c) * 2; };
+  auto offset = [&](int r, int c) {
+    return base + static_cast<std::uint32_t>(r * columns() + c) * 2;
+  };
   bool line_feed = false;
   switch (ch) {
     case 7:
@@ -415,7 +437,8 @@ void Machine::SetMidiSink(Mpu401::ByteSink sink) {
 
 std::uint8_t Machine::PortRead(std::uint16_t port) {
   std::uint8_t value = 0xFF;
-  std::uint16_t crt_status = static_cast<std::uint16_t>(ReadWord(0x40, kBdaCrtcPort) + kCrtStatusOffset);
+  std::uint16_t crt_status =
+      static_cast<std::uint16_t>(ReadWord(0x40, kBdaCrtcPort) + kCrtStatusOffset);
   if (mpu_present_ && port == mpu_base_) {
     value = mpu_.ReadData();
   } else if (mpu_present_ && port == static_cast<std::uint16_t>(mpu_base_ + 1)) {
@@ -533,7 +556,9 @@ void Machine::MapDrive(char letter, const std::filesystem::path& folder) {
   drives_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = folder;
 }
 
-void Machine::FailNext(std::uint8_t function, std::uint16_t error) { fail_next_[function] = error; }
+void Machine::FailNext(std::uint8_t function, std::uint16_t error) {
+  fail_next_[function] = error;
+}
 
 bool Machine::Fails(std::uint8_t function, DosResult& result) {
   auto it = fail_next_.find(function);
@@ -661,10 +686,11 @@ DosResult Machine::DosWrite(std::uint16_t handle, const void* buffer, std::uint1
     return Ok(0);
   }
   std::uint16_t fits = count;
-  if (disk_free_bytes_) fits = static_cast<std::uint16_t>(std::min<std::uint64_t>(count, *disk_free_bytes_));
+  if (disk_free_bytes_)
+    fits = static_cast<std::uint16_t>(std::min<std::uint64_t>(count, *disk_free_bytes_));
   ssize_t n = fits == 0 ? 0 : ::write(it->second, buffer, fits);
   if (n < 0 && errno == EBADF) return Error(kDosErrorAccessDenied);  // opened for reading
-  if (n < 0) return errno == ENOSPC ? Ok(0) : FromErrno();  // a full disk writes short
+  if (n < 0) return errno == ENOSPC ? Ok(0) : FromErrno();           // a full disk writes short
   if (disk_free_bytes_) *disk_free_bytes_ -= static_cast<std::uint64_t>(n);
   return Ok(static_cast<std::uint16_t>(n));
 }
@@ -676,7 +702,10 @@ DosResult Machine::DosSeek(std::uint16_t handle, std::uint8_t origin, std::int32
   auto it = handles_.find(handle);
   if (it == handles_.end()) return Error(kDosErrorBadHandle);
   if (origin > 2) return Error(1);  // invalid function
-  off_t at = ::lseek(it->second, offset, origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END);
+  off_t at = ::lseek(it->second, offset,
+                     origin == 0   ? SEEK_SET
+                     : origin == 1 ? SEEK_CUR
+                                   : SEEK_END);
   if (at < 0) return FromErrno();
   position = static_cast<std::uint32_t>(at);
   return Ok(static_cast<std::uint16_t>(position & 0xFFFF));

@@ -127,7 +127,7 @@ class Machine {
   void SetScreenSize(int columns, int rows);
   int columns();
   int rows();
-  std::uint32_t VideoBase(int page);  // linear address of a page's first cell
+  std::uint32_t VideoBase(int page);                      // linear address of a page's first cell
   std::uint16_t Cell(int row, int column, int page = 0);  // 1-based
   void SetCell(int row, int column, std::uint16_t cell, int page = 0);
   // The screen as text, one line per row with '\n' after each (code page 437
@@ -138,7 +138,7 @@ class Machine {
   std::string RowAttributes(int row, int page = 0);
   // Fills the screen with text (one line per row), for "what was there before".
   void FillScreen(const std::string& lines, std::uint8_t attribute = 0x07);
-  CursorState Cursor(int page = 0);  // BIOS cursor, 0-based
+  CursorState Cursor(int page = 0);                   // BIOS cursor, 0-based
   void SetCursor(int row, int column, int page = 0);  // 0-based
   int beeps() const { return beeps_; }
   std::function<void()> on_beep;
@@ -154,8 +154,8 @@ class Machine {
   void BiosSetCursorShape(std::uint16_t shape);
   void BiosSetCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column);
   CursorState BiosReadCursor(std::uint8_t page);
-  void BiosScrollUp(std::uint8_t lines, std::uint8_t attribute, std::uint8_t top,
-                    std::uint8_t left, std::uint8_t bottom, std::uint8_t right);
+  void BiosScrollUp(std::uint8_t lines, std::uint8_t attribute, std::uint8_t top, std::uint8_t left,
+                    std::uint8_t bottom, std::uint8_t right);
   void BiosWriteCharAttribute(std::uint8_t ch, std::uint8_t page, std::uint8_t attribute,
                               std::uint16_t count);
   void BiosTeletype(std::uint8_t ch, std::uint8_t page);

@@ -84,9 +84,8 @@ TEST_F(MachineTest, ScrollWithZeroLinesBlanksTheWindowInTheGivenAttribute) {
 TEST_F(MachineTest, UnmappedPortsReadFFAndEveryAccessIsTraced) {
   pc::PortWrite(0x300, 0x12);
   EXPECT_EQ(pc::PortRead(0x301), 0xFF);
-  EXPECT_EQ(machine().port_trace(),
-            (std::vector<PortAccess>{{PortAccess::kWrite, 0x300, 0x12},
-                                     {PortAccess::kRead, 0x301, 0xFF}}));
+  EXPECT_EQ(machine().port_trace(), (std::vector<PortAccess>{{PortAccess::kWrite, 0x300, 0x12},
+                                                             {PortAccess::kRead, 0x301, 0xFF}}));
 }
 
 TEST_F(MachineTest, MpuAcknowledgesResetAndUartModeThenSendsData) {
@@ -150,7 +149,8 @@ TEST_F(MachineTest, EnvironmentEndsWithCountAndProgramPath) {
   std::uint16_t env = pc::PeekWord(pc::DosGetPspSegment(), 0x2C);
   std::string block;
   for (std::uint16_t i = 0; i < 64; ++i) block += static_cast<char>(pc::PeekByte(env, i));
-  std::string expected = std::string("COMSPEC=C:\\COMMAND.COM\0PATH=C:\\\0\0\x01\0C:\\GLYF.EXE\0", 48);
+  std::string expected =
+      std::string("COMSPEC=C:\\COMMAND.COM\0PATH=C:\\\0\0\x01\0C:\\GLYF.EXE\0", 48);
   EXPECT_EQ(block.substr(0, expected.size()), expected);
   EXPECT_EQ(pc::PeekByte(env - 1, 0), 'M');
   EXPECT_EQ(pc::PeekWord(env - 1, 3), 16);
