@@ -4,6 +4,7 @@
 #include "app/exit_status.h"
 #include "app/interface_address.h"
 #include "app/name_message.h"
+#include "app/prompts.h"
 #include "midi/mpu401_uart.h"
 #include "screen/console.h"
 #include "screen/framed_window.h"
@@ -25,8 +26,6 @@ constexpr pc::TextView kWindowTitle = "Glyphcaster 1.2";
 constexpr std::int16_t kWindowStyle = 4;  // single sides, double top and bottom
 constexpr std::int16_t kNameRow = 7;
 constexpr std::int16_t kNamePromptColumn = 9;
-constexpr std::int16_t kFieldColour = 15;
-constexpr std::int16_t kExitKeysInUse = 20;  // Escape, Enter, ... F10
 // The first row below the window's bottom border.
 constexpr std::int16_t kBelowWindowRow = kWindowBottom + 2;
 

@@ -1,6 +1,7 @@
 #include "app/interface_address.h"
 
 #include "app/exit_status.h"
+#include "app/prompts.h"
 #include "app/welcome_screen.h"
 #include "pc/pc.h"
 #include "screen/line_edit_field.h"
@@ -15,7 +16,6 @@ constexpr std::uint8_t kFunctionClose = 0x3E;
 constexpr std::uint8_t kFunctionRead = 0x3F;
 constexpr std::uint8_t kFunctionWrite = 0x40;
 constexpr std::uint8_t kFunctionDelete = 0x41;
-constexpr std::uint8_t kFirstDosWithProgramPath = 3;
 
 constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
@@ -24,16 +24,7 @@ constexpr char kEndOfFile = '\x1A';  // Ctrl+Z, the end of a DOS text file
 constexpr std::uint16_t kAddressDigits = 3;
 constexpr pc::TextView kDefaultAddress = "330";
 constexpr pc::TextView kAddressCharacters = "30";
-constexpr std::int16_t kFieldColour = 15;
-constexpr std::int16_t kExitKeysInUse = 20;  // Escape, Enter, ... F10
 constexpr std::uint8_t kBell = 7;
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 [[noreturn]] void NoProgramPath() {
   screen::ConsolePrintLine(
@@ -119,8 +110,8 @@ BaseAddress ReadAddress(pc::TextView text) {
   // Held at 10000h once past FFFFh, so a run of any length cannot overflow.
   constexpr std::uint32_t kTooLarge = 0x10000;
   std::uint32_t value = 0;
-  for (; i < text.length && HexDigit(text[i]) >= 0; ++i) {
-    value = value * 16 + static_cast<std::uint32_t>(HexDigit(text[i]));
+  for (; i < text.length && midi::HexDigitValue(text[i]) >= 0; ++i) {
+    value = value * 16 + static_cast<std::uint32_t>(midi::HexDigitValue(text[i]));
     if (value > kTooLarge) value = kTooLarge;
   }
   if (value >= kTooLarge) return {0, false};

@@ -5,8 +5,6 @@
 namespace app {
 namespace {
 
-// DOS 3.0 was the first to put the program's path behind the environment.
-constexpr std::uint8_t kFirstDosWithProgramPath = 3;
 constexpr std::uint16_t kPspEnvironmentSegment = 0x2C;
 // The memory control block, one paragraph below the block it heads: 'M' or
 // 'Z', the owner's PSP, then the block's size in paragraphs.

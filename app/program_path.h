@@ -7,6 +7,8 @@
 
 namespace app {
 
+// DOS 3.0 was the first to put the program's path behind the environment.
+inline constexpr std::uint8_t kFirstDosWithProgramPath = 3;
 inline constexpr std::uint16_t kPathTextLength = 80;
 inline constexpr pc::TextView kConfigFileName = "GLYF.CFG";
 // The directory part of a path that fits the path text, and the file name.

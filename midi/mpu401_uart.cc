@@ -21,14 +21,20 @@ bool WaitReady(const PortSet& ports) {
   return false;
 }
 
-std::uint8_t HexDigit(char c) {
-  if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
-  if (c >= 'A' && c <= 'F') return static_cast<std::uint8_t>(c - 'A' + 10);
-  if (c >= 'a' && c <= 'f') return static_cast<std::uint8_t>(c - 'a' + 10);
-  return 0;
+// A character that is no hex digit counts as 0, so the pairs stay aligned.
+std::uint16_t DigitOrZero(char c) {
+  int value = HexDigitValue(c);
+  return static_cast<std::uint16_t>(value < 0 ? 0 : value);
 }
 
 }  // namespace
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
 
 bool MpuReset(const PortSet& ports) {
   pc::PortWrite(ports.command, kCommandReset);
@@ -47,10 +53,10 @@ bool MpuSendHex(const PortSet& ports, pc::TextView hex) {
   // Counted in 32 bits: stepping past a lone digit at FFFEh would wrap a 16-bit
   // position back to 0 and send for ever.
   for (std::uint32_t i = 0; i < n; i += 2) {
-    std::uint16_t value = HexDigit(hex[static_cast<std::uint16_t>(i)]);
+    std::uint16_t value = DigitOrZero(hex[static_cast<std::uint16_t>(i)]);
     if (i + 1 < n)
-      value =
-          static_cast<std::uint16_t>(value * 16 + HexDigit(hex[static_cast<std::uint16_t>(i + 1)]));
+      value = static_cast<std::uint16_t>(value * 16 +
+                                         DigitOrZero(hex[static_cast<std::uint16_t>(i + 1)]));
     if (!MpuSendByte(ports, value)) return false;
   }
   return true;

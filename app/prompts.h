@@ -1,0 +1,14 @@
+// What the program's two fields, the name and the interface address, share.
+#pragma once
+
+#include <cstdint>
+
+namespace app {
+
+// Bright white on black: the field shows black on light grey.
+inline constexpr std::int16_t kFieldColour = 15;
+// The active exit keys: Escape, Enter, Ctrl+Enter, Tab, Shift+Tab, Up, Down,
+// Page Up, Page Down, Ctrl+G, Ctrl+A, F1-F10.
+inline constexpr std::int16_t kExitKeysInUse = 20;
+
+}  // namespace app
