@@ -54,6 +54,23 @@ class JackServer:
             with open(self.log.name) as f:
                 raise Failure("%s; its log:\n%s" % (e, f.read()[-2000:]))
 
+    def log_tail(self):
+        self.log.flush()
+        with open(self.log.name) as f:
+            return f.read()[-2000:]
+
+    def wait_idle(self, timeout=15):
+        """Until the server answers and no client but the receiver has ports:
+        a glyf that just ended may still be leaving it."""
+        def idle():
+            if self.process.poll() is not None:
+                raise Failure("jackd ended; its log:\n" + self.log_tail())
+            r = subprocess.run(["jack_lsp", "-s", self.name], env=self.env, capture_output=True,
+                               text=True, timeout=10)
+            ports = [p for p in r.stdout.split("\n") if p]
+            return r.returncode == 0 and all(p.startswith("receiver:") for p in ports)
+        _wait(idle, "the JACK server to be idle", timeout)
+
     def ports(self):
         r = subprocess.run(["jack_lsp", "-s", self.name], env=self.env, capture_output=True, text=True)
         return r.stdout.split("\n")

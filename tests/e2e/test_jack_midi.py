@@ -5,7 +5,7 @@ disappears mid-run makes the program report the time-out."""
 
 import os
 
-from harness import check, drive_with_config, expected_syx, glyf_command, main
+from harness import Failure, check, drive_with_config, expected_syx, glyf_command, main
 from jack import JackServer, Receiver
 
 
@@ -21,11 +21,13 @@ def test(make):
 
         receiver = Receiver(jack, os.path.join(t.work, "received"))
         receivers.append(receiver)
+        jack.wait_idle()
         t.run("clear; " + glyf_command("--list"))
         check(t.wait_status() == 0, "--list")
         check("jack    receiver:in" in t.text_block(), "--list does not show the receiver")
 
         # A port chosen by part of its name, with the API named.
+        jack.wait_idle()
         t.run("clear; " + glyf_command("--drive", drive, "--port", "jack:RECEIVER"))
         t.wait_for("[Glyphcaster 1.2]", "the name window")
         check('MIDI out to jack port "receiver:in"' in t.text()[0], "the notice line: " + t.text()[0])
@@ -50,6 +52,7 @@ def test(make):
 
         # No --port and no hardware port: a virtual port for others to connect.
         open(receiver.path, "wb").close()
+        jack.wait_idle()
         t.run("clear; " + glyf_command("--drive", drive))
         t.wait_for("[Glyphcaster 1.2]", "the name window on the virtual port")
         check('MIDI out on virtual jack port "Glyphcaster"' in t.text()[0], "the notice: " + t.text()[0])
@@ -61,6 +64,7 @@ def test(make):
         check(receiver.received() == expected_syx("Virtual"), "the virtual port's message")
 
         # The port goes away while glyf runs: the card stops answering.
+        jack.wait_idle()
         t.run("clear; " + glyf_command("--drive", drive, "--port", "receiver"))
         t.wait_for("[Glyphcaster 1.2]", "the name window before the port goes")
         receiver.stop()
@@ -72,6 +76,10 @@ def test(make):
         check("The MIDI interface at 330h does not respond." in screen, "the time-out message")
         check("glyf: the MIDI output failed: the MIDI port receiver:in has gone" in screen,
               "glyf's note on the failure")
+    except Failure as e:
+        for s in servers:
+            e.args = ("%s\n--- jackd log ---\n%s" % (e, s.log_tail()),)
+        raise
     finally:
         for r in receivers:
             r.stop()
