@@ -22,7 +22,7 @@ constexpr std::int16_t kWindowLeft = 8;
 constexpr std::int16_t kWindowTop = 6;
 constexpr std::int16_t kWindowRight = 27;
 constexpr std::int16_t kWindowBottom = 8;
-constexpr pc::TextView kWindowTitle = "Glyphcaster 1.2";
+constexpr base::TextView kWindowTitle = "Glyphcaster 1.2";
 constexpr std::int16_t kWindowStyle = 4;  // single sides, double top and bottom
 constexpr std::int16_t kNameRow = 7;
 constexpr std::int16_t kNamePromptColumn = 9;
@@ -34,10 +34,10 @@ constexpr std::int16_t kBelowWindowRow = kWindowBottom + 2;
 constexpr char kFirstNameCharacter = ' ';
 constexpr char kLastNameCharacter = '}';
 
-using ObjectName = pc::Text<kMaxNameLength>;
+using ObjectName = base::Text<kMaxNameLength>;
 
 void AskName(ObjectName& name, std::int16_t& exit_index) {
-  pc::Text<kLastNameCharacter - kFirstNameCharacter + 1> allowed;
+  base::Text<kLastNameCharacter - kFirstNameCharacter + 1> allowed;
   for (char c = kFirstNameCharacter; c <= kLastNameCharacter; ++c) allowed.Append(c);
   ObjectName buffer;
   buffer.Fill(' ', kMaxNameLength);
@@ -54,7 +54,7 @@ void AskName(ObjectName& name, std::int16_t& exit_index) {
 // the end.
 [[noreturn]] void InterfaceTimeout(const midi::PortSet& ports) {
   if (screen::ConsoleColumn() != 1) screen::ConsolePrintLine("");
-  pc::Text<8> hex;
+  base::Text<8> hex;
   bool leading = true;
   for (int shift = 12; shift >= 0; shift -= 4) {
     std::uint16_t digit = (ports.data >> shift) & 0xF;

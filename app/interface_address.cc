@@ -22,15 +22,15 @@ constexpr char kLineFeed = '\n';
 constexpr char kEndOfFile = '\x1A';  // Ctrl+Z, the end of a DOS text file
 
 constexpr std::uint16_t kAddressDigits = 3;
-constexpr pc::TextView kDefaultAddress = "330";
-constexpr pc::TextView kAddressCharacters = "30";
+constexpr base::TextView kDefaultAddress = "330";
+constexpr base::TextView kAddressCharacters = "30";
 constexpr std::uint8_t kBell = 7;
 
 [[noreturn]] void NoProgramPath() {
   screen::ConsolePrintLine(
       pc::DosGetVersion().major < kFirstDosWithProgramPath
-          ? pc::TextView("Glyphcaster needs DOS 3.0 or later.")
-          : pc::TextView("Glyphcaster cannot find the path of its program file."));
+          ? base::TextView("Glyphcaster needs DOS 3.0 or later.")
+          : base::TextView("Glyphcaster cannot find the path of its program file."));
   screen::ConsoleEnd(kExitNoProgramPath);
 }
 
@@ -55,7 +55,7 @@ Stored ReadConfiguration(ConfigPath& path, FirstLine& line) {
 // A present file is overwritten in place and cut to the new line, which needs
 // no new disk space; a new one that cannot be written whole is removed, so no
 // stray half line is read at the next start.
-void WriteConfiguration(ConfigPath& path, pc::TextView address, bool file_present) {
+void WriteConfiguration(ConfigPath& path, base::TextView address, bool file_present) {
   char bytes[kAddressDigits + 2];
   for (std::uint16_t i = 0; i < kAddressDigits; ++i) bytes[i] = address[i];
   bytes[kAddressDigits] = kCarriageReturn;
@@ -85,7 +85,7 @@ void WriteConfiguration(ConfigPath& path, pc::TextView address, bool file_presen
 
 // The welcome screen's field until it holds a usable address; Escape ends the
 // program there.
-std::uint16_t AskAddress(pc::Text<kAddressDigits>& address) {
+std::uint16_t AskAddress(base::Text<kAddressDigits>& address) {
   address = kDefaultAddress;
   for (;;) {
     std::int16_t exit_index = 0;
@@ -100,7 +100,7 @@ std::uint16_t AskAddress(pc::Text<kAddressDigits>& address) {
 
 }  // namespace
 
-BaseAddress ReadAddress(pc::TextView text) {
+BaseAddress ReadAddress(base::TextView text) {
   std::uint16_t i = 0;
   bool negative = false;
   if (text.length > 0 && (text[0] == '+' || text[0] == '-')) {
@@ -168,12 +168,12 @@ void StopOnDosError(std::uint8_t function, std::uint16_t dos_error) {
 }
 
 void GetInterfaceAddress(ConfigPath& path, midi::PortSet& ports) {
-  pc::Text<kPathTextLength> program_path;
+  base::Text<kPathTextLength> program_path;
   program_path.Fill(' ', kPathTextLength);
   std::uint16_t length = 0;
   GetProgramPath(program_path.span(), length);
   if (length == 0) NoProgramPath();
-  FormConfigurationPath(pc::TextView(program_path.data(), length), path);
+  FormConfigurationPath(base::TextView(program_path.data(), length), path);
 
   FirstLine line;
   Stored stored = ReadConfiguration(path, line);
@@ -190,7 +190,7 @@ void GetInterfaceAddress(ConfigPath& path, midi::PortSet& ports) {
   }
 
   DrawWelcomeScreen();
-  pc::Text<kAddressDigits> address;
+  base::Text<kAddressDigits> address;
   SetPortSet(AskAddress(address), ports);
   WriteConfiguration(path, address, stored == Stored::kLine);
   screen::ConsoleClear();

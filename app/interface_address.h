@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "app/program_path.h"
+#include "base/text.h"
 #include "midi/mpu401_uart.h"
-#include "pc/text.h"
 #include "screen/console.h"
 
 namespace app {
@@ -24,13 +24,13 @@ struct BaseAddress {
 };
 
 // An optional sign, then the hex digits right at the start; nothing skipped.
-BaseAddress ReadAddress(pc::TextView text);
+BaseAddress ReadAddress(base::TextView text);
 void SetPortSet(std::uint16_t base, midi::PortSet& ports);
 
 // Only the start of the first line can hold the address; the rest of a long
 // line is never read.
 inline constexpr std::uint16_t kFirstLineBytes = 128;
-using FirstLine = pc::Text<kFirstLineBytes>;
+using FirstLine = base::Text<kFirstLineBytes>;
 
 // Reads the first line of an open file, up to CR, LF, 1Ah, the end of the
 // file or kFirstLineBytes; the bytes read, 0 for an empty file. A refused

@@ -80,7 +80,7 @@ class LineBuilder {
     return *this;
   }
   LineBuilder& Put(std::uint16_t column, char c) { return Put(column, column, c); }
-  LineBuilder& Put(std::uint16_t first, pc::TextView text) {
+  LineBuilder& Put(std::uint16_t first, base::TextView text) {
     for (std::uint16_t i = 0; i < text.length; ++i) out_[first - 1 + i] = text[i];
     return *this;
   }
@@ -129,7 +129,7 @@ void TitlePanel(std::uint16_t line, LineBuilder& b) {
   }
 }
 
-constexpr pc::TextView kWelcomeTitle = "** Welcome to Glyphcaster 1.2! **";
+constexpr base::TextView kWelcomeTitle = "** Welcome to Glyphcaster 1.2! **";
 constexpr std::int16_t kWindowLeft = 4;
 constexpr std::int16_t kWindowTop = 13;
 constexpr std::int16_t kWindowRight = 72;
@@ -142,7 +142,7 @@ constexpr std::int16_t kBlue = 1;
 
 struct WindowText {
   std::int16_t row;
-  pc::TextView text;
+  base::TextView text;
 };
 // The blanks at the ends are part of the texts: the third line's end meets
 // the address field.

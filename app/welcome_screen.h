@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
-#include "pc/text.h"
+#include "base/text.h"
 
 namespace app {
 
 inline constexpr std::uint16_t kBannerLines = 24;
 inline constexpr std::uint16_t kBannerWidth = 76;
-using BannerLine = pc::Text<kBannerWidth>;
+using BannerLine = base::Text<kBannerWidth>;
 
 // The field opens one column right of this place, on the third text row.
 inline constexpr std::int16_t kAddressPromptRow = 16;

@@ -48,7 +48,7 @@ bool MpuSendByte(const PortSet& ports, std::uint16_t value) {
   return WaitReady(ports);
 }
 
-bool MpuSendHex(const PortSet& ports, pc::TextView hex) {
+bool MpuSendHex(const PortSet& ports, base::TextView hex) {
   const std::uint16_t n = hex.length;
   // Counted in 32 bits: stepping past a lone digit at FFFEh would wrap a 16-bit
   // position back to 0 and send for ever.

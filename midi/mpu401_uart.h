@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "pc/text.h"
+#include "base/text.h"
 
 namespace midi {
 
@@ -37,6 +37,6 @@ bool MpuReset(const PortSet& ports);
 bool MpuSendByte(const PortSet& ports, std::uint16_t value);
 // Pairs of hex digits, one byte each; a lone last digit is a byte of its own.
 // A character that is no hex digit counts as the digit 0.
-bool MpuSendHex(const PortSet& ports, pc::TextView hex);
+bool MpuSendHex(const PortSet& ports, base::TextView hex);
 
 }  // namespace midi

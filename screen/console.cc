@@ -67,7 +67,7 @@ void LineEnd(Console& c) {
   ConsoleRunTimeError(RunTimeError::kIllegalFunctionCall, {kConsoleFacility, operation});
 }
 
-void DosPrint(pc::TextView text) {
+void DosPrint(base::TextView text) {
   for (std::uint16_t i = 0; i < text.length; ++i)
     pc::DosWriteChar(static_cast<std::uint8_t>(text[i]));
 }
@@ -79,7 +79,7 @@ void DosHex4(std::uint16_t value) {
 
 }  // namespace
 
-pc::TextView RunTimeErrorMessage(RunTimeError error) {
+base::TextView RunTimeErrorMessage(RunTimeError error) {
   switch (error) {
     case RunTimeError::kIllegalFunctionCall:
       return "Illegal function call";
@@ -114,7 +114,7 @@ void ConsoleMoveCursor(std::int16_t row, std::int16_t column) {
   SyncBiosCursor(c);
 }
 
-void ConsolePrint(pc::TextView text) {
+void ConsolePrint(base::TextView text) {
   Console& c = Started();
   for (std::uint16_t i = 0; i < text.length; ++i) {
     if (c.column > ScreenColumns()) LineEnd(c);
@@ -125,7 +125,7 @@ void ConsolePrint(pc::TextView text) {
   SyncBiosCursor(c);
 }
 
-void ConsolePrintLine(pc::TextView text) {
+void ConsolePrintLine(base::TextView text) {
   ConsolePrint(text);
   LineEnd(g_console);
 }

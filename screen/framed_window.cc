@@ -67,7 +67,7 @@ std::uint8_t g_frame_attribute;
 std::uint8_t g_shadow_attribute;
 const BorderStyle* g_style;
 bool g_shadow;
-pc::TextView g_title;
+base::TextView g_title;
 std::uint8_t g_top_row[kRowTemplateCells];
 std::uint8_t g_middle_row[kRowTemplateCells];
 std::uint8_t g_bottom_row[kRowTemplateCells];
@@ -165,7 +165,7 @@ void Grow(int left, int top, int right, int bottom) {
 }  // namespace
 
 void DrawFramedWindow(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
-                      pc::TextView title, std::int16_t style, std::int16_t options,
+                      base::TextView title, std::int16_t style, std::int16_t options,
                       std::int16_t foreground, std::int16_t background, std::int16_t page) {
   // Read on every call, so that a mode change between calls is honoured.
   g_columns = ScreenColumns();

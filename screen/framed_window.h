@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "pc/text.h"
+#include "base/text.h"
 
 namespace screen {
 
@@ -26,7 +26,7 @@ inline constexpr std::uint32_t kRetraceWaitReads = 1000000;
 // runs out the register is taken to be dead and the rest of the call stores
 // without waiting.
 void DrawFramedWindow(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
-                      pc::TextView title, std::int16_t style, std::int16_t options,
+                      base::TextView title, std::int16_t style, std::int16_t options,
                       std::int16_t foreground, std::int16_t background, std::int16_t page);
 
 }  // namespace screen

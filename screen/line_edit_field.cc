@@ -52,8 +52,8 @@ struct FieldState {
   std::uint8_t origin_column;
   std::int16_t width;
   std::int16_t last;  // width - 1; -1 for a field with no cells
-  pc::TextSpan buffer;
-  pc::TextView allowed;
+  base::TextSpan buffer;
+  base::TextView allowed;
   std::uint8_t attribute;
   std::uint8_t page;
   std::int16_t active_keys;
@@ -237,7 +237,7 @@ std::uint8_t FieldAttribute(std::int16_t colour) {
   return static_cast<std::uint8_t>(((c << 4) | (c >> 4)) & 0x7F);
 }
 
-std::int16_t EditField(pc::TextView allowed, pc::TextSpan buffer, std::int16_t row,
+std::int16_t EditField(base::TextView allowed, base::TextSpan buffer, std::int16_t row,
                        std::int16_t column, std::int16_t colour, std::int16_t page,
                        std::int16_t count) {
   FieldState& f = g_field;
@@ -282,8 +282,8 @@ std::int16_t EditField(pc::TextView allowed, pc::TextSpan buffer, std::int16_t r
   return exit;
 }
 
-void PromptField(pc::TextView prompt, std::int16_t row, std::int16_t column, std::int16_t& result,
-                 pc::TextView allowed, pc::TextSpan buffer, std::int16_t colour,
+void PromptField(base::TextView prompt, std::int16_t row, std::int16_t column, std::int16_t& result,
+                 base::TextView allowed, base::TextSpan buffer, std::int16_t colour,
                  std::int16_t count) {
   ConsoleMoveCursor(row, column);
   ConsolePrintLine(prompt);

@@ -80,8 +80,8 @@ class LineEditFieldTest : public SimTest {
       RunProgram([&] {
         screen::ConsoleStart();
         out.exit = screen::EditField(
-            pc::TextView(allowed.data(), static_cast<std::uint16_t>(allowed.size())),
-            pc::TextSpan{out.buffer.data(), static_cast<std::uint16_t>(out.buffer.size())}, kRow,
+            base::TextView(allowed.data(), static_cast<std::uint16_t>(allowed.size())),
+            base::TextSpan{out.buffer.data(), static_cast<std::uint16_t>(out.buffer.size())}, kRow,
             kColumn, colour, 0, count);
       });
     } catch (const pc::sim::MachineFault&) {
@@ -381,8 +381,9 @@ TEST_F(LineEditFieldTest, PromptFieldOpensOneColumnRightOfThePrompt) {
       std::int16_t column = c.column;
       std::int16_t colour = 15;
       std::int16_t count = 20;
-      screen::PromptField(pc::TextView(c.prompt, static_cast<std::uint16_t>(std::strlen(c.prompt))),
-                          row, column, result, kLetters, {buffer.data(), 3}, colour, count);
+      screen::PromptField(
+          base::TextView(c.prompt, static_cast<std::uint16_t>(std::strlen(c.prompt))), row, column,
+          result, kLetters, {buffer.data(), 3}, colour, count);
       console_row = screen::ConsoleRow();
       console_column = screen::ConsoleColumn();
     });
