@@ -5,6 +5,7 @@
 #include "app/interface_address.h"
 #include "app/name_message.h"
 #include "app/prompts.h"
+#include "base/hex.h"
 #include "midi/mpu401_uart.h"
 #include "screen/console.h"
 #include "screen/framed_window.h"
@@ -55,13 +56,7 @@ void AskName(ObjectName& name, std::int16_t& exit_index) {
 [[noreturn]] void InterfaceTimeout(const midi::PortSet& ports) {
   if (screen::ConsoleColumn() != 1) screen::ConsolePrintLine("");
   base::Text<8> hex;
-  bool leading = true;
-  for (int shift = 12; shift >= 0; shift -= 4) {
-    std::uint16_t digit = (ports.data >> shift) & 0xF;
-    if (leading && digit == 0 && shift > 0) continue;
-    leading = false;
-    hex.Append("0123456789ABCDEF"[digit]);
-  }
+  base::AppendHex(hex, ports.data, 1);
   hex.Append('h');
   screen::ConsolePrint("The MIDI interface at ");
   screen::ConsolePrint(hex);

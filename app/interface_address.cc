@@ -3,6 +3,7 @@
 #include "app/exit_status.h"
 #include "app/prompts.h"
 #include "app/welcome_screen.h"
+#include "base/hex.h"
 #include "pc/pc.h"
 #include "screen/line_edit_field.h"
 
@@ -110,8 +111,8 @@ BaseAddress ReadAddress(base::TextView text) {
   // Held at 10000h once past FFFFh, so a run of any length cannot overflow.
   constexpr std::uint32_t kTooLarge = 0x10000;
   std::uint32_t value = 0;
-  for (; i < text.length && midi::HexDigitValue(text[i]) >= 0; ++i) {
-    value = value * 16 + static_cast<std::uint32_t>(midi::HexDigitValue(text[i]));
+  for (; i < text.length && base::HexDigitValue(text[i]) >= 0; ++i) {
+    value = value * 16 + static_cast<std::uint32_t>(base::HexDigitValue(text[i]));
     if (value > kTooLarge) value = kTooLarge;
   }
   if (value >= kTooLarge) return {0, false};

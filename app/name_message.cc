@@ -1,5 +1,7 @@
 #include "app/name_message.h"
 
+#include "base/hex.h"
+
 namespace app {
 namespace {
 
@@ -19,12 +21,6 @@ constexpr std::uint16_t kRunRepeats = 16;
 
 using HexRun = base::Text<64>;  // the longest piece: ten digit steps, 60 characters
 
-void AppendHex(base::Text<2 * kMaxNameLength>& text, std::uint8_t value) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  text.Append(kDigits[value >> 4]);
-  text.Append(kDigits[value & 0xF]);
-}
-
 }  // namespace
 
 std::uint8_t CharacterCode(char c) {
@@ -35,7 +31,7 @@ std::uint8_t CharacterCode(char c) {
 bool SendNameMessage(const midi::PortSet& ports, base::TextView name) {
   base::Text<2 * kMaxNameLength> codes;
   for (std::uint16_t i = 0; i < name.length && i < kMaxNameLength; ++i)
-    AppendHex(codes, CharacterCode(name[i]));
+    base::AppendHex(codes, CharacterCode(name[i]), 2);
 
   if (!midi::MpuSendHex(ports, kOpening) || !midi::MpuSendByte(ports, kTypeByte)) return false;
   base::Text<kRunRepeats * 6 + 6> run;

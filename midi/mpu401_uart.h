@@ -28,9 +28,6 @@ inline constexpr std::uint8_t kCommandUartMode = 0x3F;
 inline constexpr std::uint16_t kTimeoutTickChanges = 19;
 inline constexpr std::uint32_t kTimeoutPolls = 1'000'000;
 
-// The value of a hex digit (either case), or -1 for any other character.
-int HexDigitValue(char c);
-
 // Each returns false when the card did not become ready in time; the bytes
 // after a time-out are not sent.
 bool MpuReset(const PortSet& ports);

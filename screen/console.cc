@@ -1,5 +1,6 @@
 #include "screen/console.h"
 
+#include "base/hex.h"
 #include "pc/pc.h"
 #include "screen/bios_screen.h"
 
@@ -73,8 +74,9 @@ void DosPrint(base::TextView text) {
 }
 
 void DosHex4(std::uint16_t value) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  for (int shift = 12; shift >= 0; shift -= 4) pc::DosWriteChar(kDigits[(value >> shift) & 0xF]);
+  base::Text<4> hex;
+  base::AppendHex(hex, value, 4);
+  DosPrint(hex);
 }
 
 }  // namespace
