@@ -6,6 +6,7 @@
 #include "app/name_message.h"
 #include "app/prompts.h"
 #include "base/hex.h"
+#include "base/version.h"
 #include "midi/mpu401_uart.h"
 #include "screen/console.h"
 #include "screen/framed_window.h"
@@ -14,17 +15,13 @@
 namespace app {
 namespace {
 
-constexpr std::int16_t kWhite = 15;
-constexpr std::int16_t kBlack = 0;
-
 // The name window: interior rows 6-8, columns 8-27, the field on its middle
 // row with two blank columns on either side.
 constexpr std::int16_t kWindowLeft = 8;
 constexpr std::int16_t kWindowTop = 6;
 constexpr std::int16_t kWindowRight = 27;
 constexpr std::int16_t kWindowBottom = 8;
-constexpr base::TextView kWindowTitle = "Glyphcaster 1.2";
-constexpr std::int16_t kWindowStyle = 4;  // single sides, double top and bottom
+constexpr base::TextView kWindowTitle = "Glyphcaster " GLYPHCASTER_VERSION;
 constexpr std::int16_t kNameRow = 7;
 constexpr std::int16_t kNamePromptColumn = 9;
 // The first row below the window's bottom border.
@@ -77,7 +74,8 @@ void GlyfMain() {
   std::int16_t background = kBlack;
   SetScreenColours(foreground, background);
   screen::DrawFramedWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom, kWindowTitle,
-                           kWindowStyle, screen::kWindowGrow, foreground, background, 0);
+                           screen::kBorderDoubleEnds, screen::kWindowGrow, foreground, background,
+                           0);
 
   ObjectName name;
   std::int16_t exit_index = 0;

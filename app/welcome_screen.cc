@@ -1,6 +1,7 @@
 #include "app/welcome_screen.h"
 
 #include "app/colours.h"
+#include "base/version.h"
 #include "screen/console.h"
 #include "screen/framed_window.h"
 
@@ -129,16 +130,13 @@ void TitlePanel(std::uint16_t line, LineBuilder& b) {
   }
 }
 
-constexpr base::TextView kWelcomeTitle = "** Welcome to Glyphcaster 1.2! **";
+constexpr base::TextView kWelcomeTitle = "** Welcome to Glyphcaster " GLYPHCASTER_VERSION "! **";
 constexpr std::int16_t kWindowLeft = 4;
 constexpr std::int16_t kWindowTop = 13;
 constexpr std::int16_t kWindowRight = 72;
 constexpr std::int16_t kWindowBottom = 21;
-constexpr std::int16_t kWindowStyle = 4;  // single sides, double top and bottom
 constexpr std::int16_t kTextColumn = 5;
 constexpr std::int16_t kBannerRow = 4;
-constexpr std::int16_t kWhite = 15;
-constexpr std::int16_t kBlue = 1;
 
 struct WindowText {
   std::int16_t row;
@@ -150,7 +148,7 @@ constexpr WindowText kWindowTexts[] = {
     {14, "You're seeing this screen because Glyphcaster can't find its     "},
     {15, "configuration file.  Enter the hex address of your midi card here"},
     {16, "to create one.  (It's probably either 330 or 300):    "},
-    {18, "Glyphcaster 1.2 comes from its maintainers, free to use and share."},
+    {18, "Glyphcaster " GLYPHCASTER_VERSION " comes from its maintainers, free to use and share."},
     {20, "To choose another address later, delete GLYF.CFG beside GLYF.EXE."},
     {21, "Questions and reports: see the README that came with the program."},
 };
@@ -198,7 +196,7 @@ void DrawWelcomeScreen() {
   }
 
   screen::DrawFramedWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom, kWelcomeTitle,
-                           kWindowStyle, 0, foreground, background, 0);
+                           screen::kBorderDoubleEnds, 0, foreground, background, 0);
   for (const WindowText& t : kWindowTexts) {
     screen::ConsoleMoveCursor(t.row, kTextColumn);
     screen::ConsolePrintLine(t.text);

@@ -3,6 +3,7 @@
 #include "base/hex.h"
 #include "pc/pc.h"
 #include "screen/bios_screen.h"
+#include "screen/colour_attribute.h"
 
 namespace screen {
 namespace {
@@ -138,8 +139,7 @@ void ConsoleSetColours(std::int16_t foreground, std::int16_t background) {
   if (background < 0 || background > 15) IllegalFunctionCall(0x0202);
   // A monochrome adapter shows only black on grey as reverse video.
   if (MonochromeAdapter() && !((foreground & 7) == 0 && (background & 7) == 7)) background = 0;
-  c.attribute = static_cast<std::uint8_t>(((background & 7) << 4) | (foreground & 15) |
-                                          ((foreground & 16) ? 0x80 : 0));
+  c.attribute = ColourAttribute(foreground, background);
 }
 
 void ConsoleClear() {

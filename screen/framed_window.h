@@ -8,6 +8,13 @@
 
 namespace screen {
 
+// Border styles; every number above the last draws as the last.
+inline constexpr std::int16_t kBorderBlank = 0;
+inline constexpr std::int16_t kBorderSingle = 1;
+inline constexpr std::int16_t kBorderDouble = 2;
+inline constexpr std::int16_t kBorderDoubleSides = 3;  // double sides, single top and bottom
+inline constexpr std::int16_t kBorderDoubleEnds = 4;   // single sides, double top and bottom
+
 inline constexpr std::int16_t kWindowGrow = 1;    // options bit 0
 inline constexpr std::int16_t kWindowShadow = 2;  // any options value above 1
 
