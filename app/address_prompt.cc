@@ -21,7 +21,7 @@ std::uint16_t AskAddress(AddressText& address) {
   for (;;) {
     std::int16_t exit_index = 0;
     screen::PromptField("", kAddressPromptRow, kAddressPromptColumn, exit_index, kAddressCharacters,
-                        address.span(), kFieldColour, kExitKeysInUse);
+                        address.span(), kFieldColour, kLastActiveExitKey);
     if (exit_index == screen::kExitEscape) screen::ConsoleEnd(kExitNormal);
     BaseAddress base = ReadAddress(address);
     if (base.usable) return base.value;

@@ -40,7 +40,7 @@ void AskName(ObjectName& name, std::int16_t& exit_index) {
   ObjectName buffer;
   buffer.Fill(' ', kMaxNameLength);
   screen::PromptField("", kNameRow, kNamePromptColumn, exit_index, allowed, buffer.span(),
-                      kFieldColour, kExitKeysInUse);
+                      kFieldColour, kLastActiveExitKey);
   if (exit_index == screen::kExitEscape) return;
   std::uint16_t length = buffer.length();
   while (length > 0 && buffer[length - 1] == ' ') --length;

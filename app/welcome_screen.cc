@@ -1,12 +1,17 @@
 #include "app/welcome_screen.h"
 
 #include "app/colours.h"
+#include "base/text.h"
 #include "base/version.h"
 #include "screen/console.h"
 #include "screen/framed_window.h"
 
 namespace app {
 namespace {
+
+constexpr std::uint16_t kBannerLines = 24;
+constexpr std::uint16_t kBannerWidth = 76;
+using BannerLine = base::Text<kBannerWidth>;
 
 // Code page 437.
 constexpr char kShade = '\xB1';
@@ -157,8 +162,7 @@ static_assert(kWindowTexts[2].text.length == 54);
 static_assert(kWindowTexts[3].text.length <= 68 && kWindowTexts[4].text.length <= 68 &&
               kWindowTexts[5].text.length <= 68);
 
-}  // namespace
-
+// Line 1-24 of the banner in code page 437.
 void MakeBannerLine(std::uint16_t line, BannerLine& out) {
   LineBuilder b(out);
   if (line == 1) {
@@ -179,6 +183,8 @@ void MakeBannerLine(std::uint16_t line, BannerLine& out) {
     b.Put(1, kDoubleUpRight).Put(2, 75, kDoubleHorizontal).Put(76, kDoubleUpLeft);
   }
 }
+
+}  // namespace
 
 void DrawWelcomeScreen() {
   std::int16_t foreground = kWhite;

@@ -33,7 +33,11 @@ void ScrollWindow(std::uint8_t attribute) {
                    static_cast<std::uint8_t>(ScreenColumns() - 1));
 }
 
-Console& Started() {
+// Every console operation starts here. The first after ConsoleStart takes
+// the cursor from the BIOS and, when that stands on the last row (outside
+// the text window), scrolls the window up one row and puts the cursor on
+// the window's last row.
+Console& StartIfNeeded() {
   if (!g_console.started) {
     g_console = Console{};
     g_console.started = true;
@@ -80,8 +84,6 @@ void DosHex4(std::uint16_t value) {
   DosPrint(hex);
 }
 
-}  // namespace
-
 base::TextView RunTimeErrorMessage(RunTimeError error) {
   switch (error) {
     case RunTimeError::kIllegalFunctionCall:
@@ -104,12 +106,14 @@ base::TextView RunTimeErrorMessage(RunTimeError error) {
   return "Path/File access error";
 }
 
+}  // namespace
+
 void ConsoleStart() {
   g_console = Console{};
 }
 
 void ConsoleMoveCursor(std::int16_t row, std::int16_t column) {
-  Console& c = Started();
+  Console& c = StartIfNeeded();
   if (row < 1 || row > ScreenRows() || column < 1 || column > ScreenColumns())
     IllegalFunctionCall(0x0100);
   c.row = static_cast<std::uint8_t>(row);
@@ -118,7 +122,7 @@ void ConsoleMoveCursor(std::int16_t row, std::int16_t column) {
 }
 
 void ConsolePrint(base::TextView text) {
-  Console& c = Started();
+  Console& c = StartIfNeeded();
   for (std::uint16_t i = 0; i < text.length; ++i) {
     if (c.column > ScreenColumns()) LineEnd(c);
     SyncBiosCursor(c);
@@ -134,7 +138,7 @@ void ConsolePrintLine(base::TextView text) {
 }
 
 void ConsoleSetColours(std::int16_t foreground, std::int16_t background) {
-  Console& c = Started();
+  Console& c = StartIfNeeded();
   if (foreground < 0 || foreground > 31) IllegalFunctionCall(0x0201);
   if (background < 0 || background > 15) IllegalFunctionCall(0x0202);
   // A monochrome adapter shows only black on grey as reverse video.
@@ -143,7 +147,7 @@ void ConsoleSetColours(std::int16_t foreground, std::int16_t background) {
 }
 
 void ConsoleClear() {
-  Console& c = Started();
+  Console& c = StartIfNeeded();
   pc::BiosScrollUp(0, c.attribute, 0, 0, static_cast<std::uint8_t>(WindowLastRow() - 1),
                    static_cast<std::uint8_t>(ScreenColumns() - 1));
   c.row = 1;
@@ -152,23 +156,23 @@ void ConsoleClear() {
 }
 
 std::uint8_t ConsoleRow() {
-  return Started().row;
+  return StartIfNeeded().row;
 }
 std::uint8_t ConsoleColumn() {
-  return Started().column;
+  return StartIfNeeded().column;
 }
 std::uint8_t ConsoleAttribute() {
-  return Started().attribute;
+  return StartIfNeeded().attribute;
 }
 
 void ConsoleEnd(std::uint8_t exit_status) {
-  SyncBiosCursor(Started());
+  SyncBiosCursor(StartIfNeeded());
   pc::DosTerminate(exit_status);
 }
 
 void ConsoleRunTimeError(RunTimeError error, FailingPlace place) {
   // The report follows what the console printed last.
-  SyncBiosCursor(Started());
+  SyncBiosCursor(StartIfNeeded());
   DosPrint("\r\n");
   DosPrint(RunTimeErrorMessage(error));
   DosPrint(" in module GLYF     at address ");

@@ -30,10 +30,9 @@ struct FailingPlace {
   std::uint16_t detail;
 };
 
-base::TextView RunTimeErrorMessage(RunTimeError error);
-
 // Forgets all state: the next operation takes the cursor from the BIOS again
-// and the colours are 7 on 0.
+// (scrolling the text window when it stands on the last row) and the colours
+// are 7 on 0.
 void ConsoleStart();
 
 void ConsoleMoveCursor(std::int16_t row, std::int16_t column);  // 1-based
