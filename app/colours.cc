@@ -30,7 +30,7 @@ void SetScreenColours(std::int16_t& foreground, std::int16_t& background) {
   std::uint16_t major = 0;
   std::uint16_t minor = 0;
   GetWindowsVersion(major, minor);
-  if (major > 0 && background == kCyan) foreground = 0;
+  if (major > 0 && background == kCyan) foreground = kBlack;
   screen::ConsoleSetColours(foreground, background);
 }
 

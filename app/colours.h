@@ -1,5 +1,5 @@
-// The screen colours, with the one adjustment a Windows enhanced-mode host
-// needs: black, not bright, text on cyan.
+// The screen colours the program uses, with the one adjustment a Windows
+// enhanced-mode host needs: black, not bright, text on cyan.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,10 @@ namespace app {
 
 inline constexpr std::uint8_t kMultiplexInterrupt = 0x2F;
 inline constexpr std::uint16_t kWindowsInstallCheck = 0x1600;
+inline constexpr std::int16_t kBlack = 0;
+inline constexpr std::int16_t kBlue = 1;
 inline constexpr std::int16_t kCyan = 3;
+inline constexpr std::int16_t kWhite = 15;  // bright white
 
 // Major 0 when no Windows enhanced-mode host runs.
 void GetWindowsVersion(std::uint16_t& major, std::uint16_t& minor);

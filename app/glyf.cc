@@ -5,6 +5,8 @@
 #include "app/interface_address.h"
 #include "app/name_message.h"
 #include "app/prompts.h"
+#include "base/hex.h"
+#include "base/version.h"
 #include "midi/mpu401_uart.h"
 #include "screen/console.h"
 #include "screen/framed_window.h"
@@ -13,17 +15,13 @@
 namespace app {
 namespace {
 
-constexpr std::int16_t kWhite = 15;
-constexpr std::int16_t kBlack = 0;
-
 // The name window: interior rows 6-8, columns 8-27, the field on its middle
 // row with two blank columns on either side.
 constexpr std::int16_t kWindowLeft = 8;
 constexpr std::int16_t kWindowTop = 6;
 constexpr std::int16_t kWindowRight = 27;
 constexpr std::int16_t kWindowBottom = 8;
-constexpr pc::TextView kWindowTitle = "Glyphcaster 1.2";
-constexpr std::int16_t kWindowStyle = 4;  // single sides, double top and bottom
+constexpr base::TextView kWindowTitle = "Glyphcaster " GLYPHCASTER_VERSION;
 constexpr std::int16_t kNameRow = 7;
 constexpr std::int16_t kNamePromptColumn = 9;
 // The first row below the window's bottom border.
@@ -34,15 +32,15 @@ constexpr std::int16_t kBelowWindowRow = kWindowBottom + 2;
 constexpr char kFirstNameCharacter = ' ';
 constexpr char kLastNameCharacter = '}';
 
-using ObjectName = pc::Text<kMaxNameLength>;
+using ObjectName = base::Text<kMaxNameLength>;
 
 void AskName(ObjectName& name, std::int16_t& exit_index) {
-  pc::Text<kLastNameCharacter - kFirstNameCharacter + 1> allowed;
+  base::Text<kLastNameCharacter - kFirstNameCharacter + 1> allowed;
   for (char c = kFirstNameCharacter; c <= kLastNameCharacter; ++c) allowed.Append(c);
   ObjectName buffer;
   buffer.Fill(' ', kMaxNameLength);
   screen::PromptField("", kNameRow, kNamePromptColumn, exit_index, allowed, buffer.span(),
-                      kFieldColour, kExitKeysInUse);
+                      kFieldColour, kLastActiveExitKey);
   if (exit_index == screen::kExitEscape) return;
   std::uint16_t length = buffer.length();
   while (length > 0 && buffer[length - 1] == ' ') --length;
@@ -54,14 +52,8 @@ void AskName(ObjectName& name, std::int16_t& exit_index) {
 // the end.
 [[noreturn]] void InterfaceTimeout(const midi::PortSet& ports) {
   if (screen::ConsoleColumn() != 1) screen::ConsolePrintLine("");
-  pc::Text<8> hex;
-  bool leading = true;
-  for (int shift = 12; shift >= 0; shift -= 4) {
-    std::uint16_t digit = (ports.data >> shift) & 0xF;
-    if (leading && digit == 0 && shift > 0) continue;
-    leading = false;
-    hex.Append("0123456789ABCDEF"[digit]);
-  }
+  base::Text<8> hex;
+  base::AppendHex(hex, ports.data, 1);
   hex.Append('h');
   screen::ConsolePrint("The MIDI interface at ");
   screen::ConsolePrint(hex);
@@ -82,7 +74,8 @@ void GlyfMain() {
   std::int16_t background = kBlack;
   SetScreenColours(foreground, background);
   screen::DrawFramedWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom, kWindowTitle,
-                           kWindowStyle, screen::kWindowGrow, foreground, background, 0);
+                           screen::kBorderDoubleEnds, screen::kWindowGrow, foreground, background,
+                           0);
 
   ObjectName name;
   std::int16_t exit_index = 0;

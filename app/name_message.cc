@@ -1,29 +1,25 @@
 #include "app/name_message.h"
 
+#include "base/hex.h"
+
 namespace app {
 namespace {
 
 // F0, Kurzweil's manufacturer ID 07h, device 00h, K2000 product 78h.
-constexpr pc::TextView kOpening = "F0070078";
+constexpr base::TextView kOpening = "F0070078";
 constexpr std::uint8_t kTypeByte = 0x14;
-constexpr pc::TextView kEnd = "F7";
-constexpr pc::TextView kCharacterEnd = "091300081300";
+constexpr base::TextView kEnd = "F7";
+constexpr base::TextView kCharacterEnd = "091300081300";
 
 // The events that come before every name: sixteen 09 12 00, one 08 12 00,
 // then sixteen 09 22 00.
-constexpr pc::TextView kFirstRunPiece = "091200";
-constexpr pc::TextView kFirstRunEnd = "081200";
-constexpr pc::TextView kSecondRunPiece = "092200";
-constexpr pc::TextView kDigitStep = "090000";
+constexpr base::TextView kFirstRunPiece = "091200";
+constexpr base::TextView kFirstRunEnd = "081200";
+constexpr base::TextView kSecondRunPiece = "092200";
+constexpr base::TextView kDigitStep = "090000";
 constexpr std::uint16_t kRunRepeats = 16;
 
-using HexRun = pc::Text<64>;  // the longest piece: ten digit steps, 60 characters
-
-void AppendHex(pc::Text<2 * kMaxNameLength>& text, std::uint8_t value) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  text.Append(kDigits[value >> 4]);
-  text.Append(kDigits[value & 0xF]);
-}
+using HexRun = base::Text<64>;  // the longest piece: ten digit steps, 60 characters
 
 }  // namespace
 
@@ -32,13 +28,13 @@ std::uint8_t CharacterCode(char c) {
   return static_cast<std::uint8_t>(a < 96 ? a + 32 : a - 59);
 }
 
-bool SendNameMessage(const midi::PortSet& ports, pc::TextView name) {
-  pc::Text<2 * kMaxNameLength> codes;
+bool SendNameMessage(const midi::PortSet& ports, base::TextView name) {
+  base::Text<2 * kMaxNameLength> codes;
   for (std::uint16_t i = 0; i < name.length && i < kMaxNameLength; ++i)
-    AppendHex(codes, CharacterCode(name[i]));
+    base::AppendHex(codes, CharacterCode(name[i]), 2);
 
   if (!midi::MpuSendHex(ports, kOpening) || !midi::MpuSendByte(ports, kTypeByte)) return false;
-  pc::Text<kRunRepeats * 6 + 6> run;
+  base::Text<kRunRepeats * 6 + 6> run;
   for (std::uint16_t i = 0; i < kRunRepeats; ++i) run.Append(kFirstRunPiece);
   run.Append(kFirstRunEnd);
   if (!midi::MpuSendHex(ports, run)) return false;

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "base/text.h"
 #include "midi/mpu401_uart.h"
-#include "pc/text.h"
 
 namespace app {
 
@@ -16,6 +16,6 @@ std::uint8_t CharacterCode(char c);
 
 // Sends the whole message for a name of 0-16 characters from ASCII 32 to 125;
 // false when the interface stopped answering.
-bool SendNameMessage(const midi::PortSet& ports, pc::TextView name);
+bool SendNameMessage(const midi::PortSet& ports, base::TextView name);
 
 }  // namespace app

@@ -29,7 +29,7 @@ std::uint32_t EnvironmentBytes(std::uint16_t environment) {
 
 }  // namespace
 
-void GetProgramPath(pc::TextSpan text, std::uint16_t& length) {
+void GetProgramPath(base::TextSpan text, std::uint16_t& length) {
   length = 0;
   if (pc::DosGetVersion().major < kFirstDosWithProgramPath) return;
   std::uint16_t environment = pc::PeekWord(pc::DosGetPspSegment(), kPspEnvironmentSegment);
@@ -64,12 +64,12 @@ void GetProgramPath(pc::TextSpan text, std::uint16_t& length) {
   length = static_cast<std::uint16_t>(n);
 }
 
-void FormConfigurationPath(pc::TextView program_path, ConfigPath& path) {
+void FormConfigurationPath(base::TextView program_path, ConfigPath& path) {
   std::uint16_t keep = 0;
   for (std::uint16_t i = 0; i < program_path.length; ++i)
     if (program_path[i] == '\\' || program_path[i] == ':') keep = static_cast<std::uint16_t>(i + 1);
   path.Clear();
-  path.Append(pc::TextView(program_path.data, keep));
+  path.Append(base::TextView(program_path.data, keep));
   path.Append(kConfigFileName);
 }
 

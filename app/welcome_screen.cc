@@ -1,11 +1,17 @@
 #include "app/welcome_screen.h"
 
 #include "app/colours.h"
+#include "base/text.h"
+#include "base/version.h"
 #include "screen/console.h"
 #include "screen/framed_window.h"
 
 namespace app {
 namespace {
+
+constexpr std::uint16_t kBannerLines = 24;
+constexpr std::uint16_t kBannerWidth = 76;
+using BannerLine = base::Text<kBannerWidth>;
 
 // Code page 437.
 constexpr char kShade = '\xB1';
@@ -80,7 +86,7 @@ class LineBuilder {
     return *this;
   }
   LineBuilder& Put(std::uint16_t column, char c) { return Put(column, column, c); }
-  LineBuilder& Put(std::uint16_t first, pc::TextView text) {
+  LineBuilder& Put(std::uint16_t first, base::TextView text) {
     for (std::uint16_t i = 0; i < text.length; ++i) out_[first - 1 + i] = text[i];
     return *this;
   }
@@ -129,20 +135,17 @@ void TitlePanel(std::uint16_t line, LineBuilder& b) {
   }
 }
 
-constexpr pc::TextView kWelcomeTitle = "** Welcome to Glyphcaster 1.2! **";
+constexpr base::TextView kWelcomeTitle = "** Welcome to Glyphcaster " GLYPHCASTER_VERSION "! **";
 constexpr std::int16_t kWindowLeft = 4;
 constexpr std::int16_t kWindowTop = 13;
 constexpr std::int16_t kWindowRight = 72;
 constexpr std::int16_t kWindowBottom = 21;
-constexpr std::int16_t kWindowStyle = 4;  // single sides, double top and bottom
 constexpr std::int16_t kTextColumn = 5;
 constexpr std::int16_t kBannerRow = 4;
-constexpr std::int16_t kWhite = 15;
-constexpr std::int16_t kBlue = 1;
 
 struct WindowText {
   std::int16_t row;
-  pc::TextView text;
+  base::TextView text;
 };
 // The blanks at the ends are part of the texts: the third line's end meets
 // the address field.
@@ -150,7 +153,7 @@ constexpr WindowText kWindowTexts[] = {
     {14, "You're seeing this screen because Glyphcaster can't find its     "},
     {15, "configuration file.  Enter the hex address of your midi card here"},
     {16, "to create one.  (It's probably either 330 or 300):    "},
-    {18, "Glyphcaster 1.2 comes from its maintainers, free to use and share."},
+    {18, "Glyphcaster " GLYPHCASTER_VERSION " comes from its maintainers, free to use and share."},
     {20, "To choose another address later, delete GLYF.CFG beside GLYF.EXE."},
     {21, "Questions and reports: see the README that came with the program."},
 };
@@ -159,8 +162,7 @@ static_assert(kWindowTexts[2].text.length == 54);
 static_assert(kWindowTexts[3].text.length <= 68 && kWindowTexts[4].text.length <= 68 &&
               kWindowTexts[5].text.length <= 68);
 
-}  // namespace
-
+// Line 1-24 of the banner in code page 437.
 void MakeBannerLine(std::uint16_t line, BannerLine& out) {
   LineBuilder b(out);
   if (line == 1) {
@@ -182,6 +184,8 @@ void MakeBannerLine(std::uint16_t line, BannerLine& out) {
   }
 }
 
+}  // namespace
+
 void DrawWelcomeScreen() {
   std::int16_t foreground = kWhite;
   std::int16_t background = kBlue;
@@ -198,7 +202,7 @@ void DrawWelcomeScreen() {
   }
 
   screen::DrawFramedWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom, kWelcomeTitle,
-                           kWindowStyle, 0, foreground, background, 0);
+                           screen::kBorderDoubleEnds, 0, foreground, background, 0);
   for (const WindowText& t : kWindowTexts) {
     screen::ConsoleMoveCursor(t.row, kTextColumn);
     screen::ConsolePrintLine(t.text);

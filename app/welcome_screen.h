@@ -4,20 +4,11 @@
 
 #include <cstdint>
 
-#include "pc/text.h"
-
 namespace app {
-
-inline constexpr std::uint16_t kBannerLines = 24;
-inline constexpr std::uint16_t kBannerWidth = 76;
-using BannerLine = pc::Text<kBannerWidth>;
 
 // The field opens one column right of this place, on the third text row.
 inline constexpr std::int16_t kAddressPromptRow = 16;
 inline constexpr std::int16_t kAddressPromptColumn = 56;
-
-// Line 1-24 of the banner in code page 437.
-void MakeBannerLine(std::uint16_t line, BannerLine& out);
 
 // Colours 15 on 1, the banner (it scrolls into rows 1-24 on a 25-row
 // screen), the welcome window and its texts.

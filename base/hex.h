@@ -1,8 +1,11 @@
-// Hexadecimal digits, both ways: the name message and MIDI traces are written
-// in hex, and interface addresses are read from it. Freestanding.
+// Hexadecimal digits, both ways: the name message, the interface time-out and
+// the run-time error report are written in hex, MIDI traces too, and
+// interface addresses and hex runs are read from it. Freestanding.
 #pragma once
 
 #include <cstdint>
+
+#include "base/text.h"
 
 namespace base {
 
@@ -19,6 +22,21 @@ constexpr int HexDigitValue(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
+}
+
+// The upper-case digits of a 16-bit value, at least min_digits of them (1-4)
+// with leading zeros, more when the value needs them. False when the text
+// was full.
+template <std::uint16_t Capacity>
+constexpr bool AppendHex(Text<Capacity>& text, std::uint16_t value, int min_digits) {
+  bool leading = true;
+  for (int shift = 12; shift >= 0; shift -= 4) {
+    unsigned digit = (value >> shift) & 0xF;
+    if (leading && digit == 0 && shift >= 4 * min_digits) continue;
+    leading = false;
+    if (!text.Append(HexDigit(digit))) return false;
+  }
+  return true;
 }
 
 }  // namespace base

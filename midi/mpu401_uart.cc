@@ -1,5 +1,6 @@
 #include "midi/mpu401_uart.h"
 
+#include "base/hex.h"
 #include "pc/pc.h"
 
 namespace midi {
@@ -23,18 +24,11 @@ bool WaitReady(const PortSet& ports) {
 
 // A character that is no hex digit counts as 0, so the pairs stay aligned.
 std::uint16_t DigitOrZero(char c) {
-  int value = HexDigitValue(c);
+  int value = base::HexDigitValue(c);
   return static_cast<std::uint16_t>(value < 0 ? 0 : value);
 }
 
 }  // namespace
-
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 bool MpuReset(const PortSet& ports) {
   pc::PortWrite(ports.command, kCommandReset);
@@ -48,7 +42,7 @@ bool MpuSendByte(const PortSet& ports, std::uint16_t value) {
   return WaitReady(ports);
 }
 
-bool MpuSendHex(const PortSet& ports, pc::TextView hex) {
+bool MpuSendHex(const PortSet& ports, base::TextView hex) {
   const std::uint16_t n = hex.length;
   // Counted in 32 bits: stepping past a lone digit at FFFEh would wrap a 16-bit
   // position back to 0 and send for ever.

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "pc/text.h"
+#include "base/text.h"
 
 namespace midi {
 
@@ -28,15 +28,12 @@ inline constexpr std::uint8_t kCommandUartMode = 0x3F;
 inline constexpr std::uint16_t kTimeoutTickChanges = 19;
 inline constexpr std::uint32_t kTimeoutPolls = 1'000'000;
 
-// The value of a hex digit (either case), or -1 for any other character.
-int HexDigitValue(char c);
-
 // Each returns false when the card did not become ready in time; the bytes
 // after a time-out are not sent.
 bool MpuReset(const PortSet& ports);
 bool MpuSendByte(const PortSet& ports, std::uint16_t value);
 // Pairs of hex digits, one byte each; a lone last digit is a byte of its own.
 // A character that is no hex digit counts as the digit 0.
-bool MpuSendHex(const PortSet& ports, pc::TextView hex);
+bool MpuSendHex(const PortSet& ports, base::TextView hex);
 
 }  // namespace midi

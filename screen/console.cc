@@ -1,7 +1,9 @@
 #include "screen/console.h"
 
+#include "base/hex.h"
 #include "pc/pc.h"
 #include "screen/bios_screen.h"
+#include "screen/colour_attribute.h"
 
 namespace screen {
 namespace {
@@ -31,7 +33,11 @@ void ScrollWindow(std::uint8_t attribute) {
                    static_cast<std::uint8_t>(ScreenColumns() - 1));
 }
 
-Console& Started() {
+// Every console operation starts here. The first after ConsoleStart takes
+// the cursor from the BIOS and, when that stands on the last row (outside
+// the text window), scrolls the window up one row and puts the cursor on
+// the window's last row.
+Console& StartIfNeeded() {
   if (!g_console.started) {
     g_console = Console{};
     g_console.started = true;
@@ -67,19 +73,18 @@ void LineEnd(Console& c) {
   ConsoleRunTimeError(RunTimeError::kIllegalFunctionCall, {kConsoleFacility, operation});
 }
 
-void DosPrint(pc::TextView text) {
+void DosPrint(base::TextView text) {
   for (std::uint16_t i = 0; i < text.length; ++i)
     pc::DosWriteChar(static_cast<std::uint8_t>(text[i]));
 }
 
 void DosHex4(std::uint16_t value) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  for (int shift = 12; shift >= 0; shift -= 4) pc::DosWriteChar(kDigits[(value >> shift) & 0xF]);
+  base::Text<4> hex;
+  base::AppendHex(hex, value, 4);
+  DosPrint(hex);
 }
 
-}  // namespace
-
-pc::TextView RunTimeErrorMessage(RunTimeError error) {
+base::TextView RunTimeErrorMessage(RunTimeError error) {
   switch (error) {
     case RunTimeError::kIllegalFunctionCall:
       return "Illegal function call";
@@ -101,12 +106,14 @@ pc::TextView RunTimeErrorMessage(RunTimeError error) {
   return "Path/File access error";
 }
 
+}  // namespace
+
 void ConsoleStart() {
   g_console = Console{};
 }
 
 void ConsoleMoveCursor(std::int16_t row, std::int16_t column) {
-  Console& c = Started();
+  Console& c = StartIfNeeded();
   if (row < 1 || row > ScreenRows() || column < 1 || column > ScreenColumns())
     IllegalFunctionCall(0x0100);
   c.row = static_cast<std::uint8_t>(row);
@@ -114,8 +121,8 @@ void ConsoleMoveCursor(std::int16_t row, std::int16_t column) {
   SyncBiosCursor(c);
 }
 
-void ConsolePrint(pc::TextView text) {
-  Console& c = Started();
+void ConsolePrint(base::TextView text) {
+  Console& c = StartIfNeeded();
   for (std::uint16_t i = 0; i < text.length; ++i) {
     if (c.column > ScreenColumns()) LineEnd(c);
     SyncBiosCursor(c);
@@ -125,23 +132,22 @@ void ConsolePrint(pc::TextView text) {
   SyncBiosCursor(c);
 }
 
-void ConsolePrintLine(pc::TextView text) {
+void ConsolePrintLine(base::TextView text) {
   ConsolePrint(text);
   LineEnd(g_console);
 }
 
 void ConsoleSetColours(std::int16_t foreground, std::int16_t background) {
-  Console& c = Started();
+  Console& c = StartIfNeeded();
   if (foreground < 0 || foreground > 31) IllegalFunctionCall(0x0201);
   if (background < 0 || background > 15) IllegalFunctionCall(0x0202);
   // A monochrome adapter shows only black on grey as reverse video.
   if (MonochromeAdapter() && !((foreground & 7) == 0 && (background & 7) == 7)) background = 0;
-  c.attribute = static_cast<std::uint8_t>(((background & 7) << 4) | (foreground & 15) |
-                                          ((foreground & 16) ? 0x80 : 0));
+  c.attribute = ColourAttribute(foreground, background);
 }
 
 void ConsoleClear() {
-  Console& c = Started();
+  Console& c = StartIfNeeded();
   pc::BiosScrollUp(0, c.attribute, 0, 0, static_cast<std::uint8_t>(WindowLastRow() - 1),
                    static_cast<std::uint8_t>(ScreenColumns() - 1));
   c.row = 1;
@@ -150,23 +156,23 @@ void ConsoleClear() {
 }
 
 std::uint8_t ConsoleRow() {
-  return Started().row;
+  return StartIfNeeded().row;
 }
 std::uint8_t ConsoleColumn() {
-  return Started().column;
+  return StartIfNeeded().column;
 }
 std::uint8_t ConsoleAttribute() {
-  return Started().attribute;
+  return StartIfNeeded().attribute;
 }
 
 void ConsoleEnd(std::uint8_t exit_status) {
-  SyncBiosCursor(Started());
+  SyncBiosCursor(StartIfNeeded());
   pc::DosTerminate(exit_status);
 }
 
 void ConsoleRunTimeError(RunTimeError error, FailingPlace place) {
   // The report follows what the console printed last.
-  SyncBiosCursor(Started());
+  SyncBiosCursor(StartIfNeeded());
   DosPrint("\r\n");
   DosPrint(RunTimeErrorMessage(error));
   DosPrint(" in module GLYF     at address ");

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "pc/text.h"
+#include "base/text.h"
 
 namespace screen {
 
@@ -30,15 +30,14 @@ struct FailingPlace {
   std::uint16_t detail;
 };
 
-pc::TextView RunTimeErrorMessage(RunTimeError error);
-
 // Forgets all state: the next operation takes the cursor from the BIOS again
-// and the colours are 7 on 0.
+// (scrolling the text window when it stands on the last row) and the colours
+// are 7 on 0.
 void ConsoleStart();
 
 void ConsoleMoveCursor(std::int16_t row, std::int16_t column);  // 1-based
-void ConsolePrint(pc::TextView text);
-void ConsolePrintLine(pc::TextView text);  // the text, then a line end
+void ConsolePrint(base::TextView text);
+void ConsolePrintLine(base::TextView text);  // the text, then a line end
 void ConsoleSetColours(std::int16_t foreground, std::int16_t background);
 void ConsoleClear();
 std::uint8_t ConsoleRow();

@@ -2,6 +2,7 @@
 
 #include "pc/pc.h"
 #include "screen/bios_screen.h"
+#include "screen/colour_attribute.h"
 
 namespace screen {
 namespace {
@@ -17,21 +18,20 @@ struct BorderStyle {
   std::uint8_t bottom_right;
 };
 
+// Indexed by the style numbers of framed_window.h.
 constexpr BorderStyle kBorderStyles[] = {
-    {32, 32, 32, 32, 32, 32, 32},         // solid blank
-    {218, 196, 191, 179, 192, 196, 217},  // single lines
-    {201, 205, 187, 186, 200, 205, 188},  // double lines
-    {214, 196, 183, 186, 211, 196, 189},  // double sides, single top and bottom
-    {213, 205, 184, 179, 212, 205, 190},  // single sides, double top and bottom
+    {32, 32, 32, 32, 32, 32, 32},         // kBorderBlank
+    {218, 196, 191, 179, 192, 196, 217},  // kBorderSingle
+    {201, 205, 187, 186, 200, 205, 188},  // kBorderDouble
+    {214, 196, 183, 186, 211, 196, 189},  // kBorderDoubleSides
+    {213, 205, 184, 179, 212, 205, 190},  // kBorderDoubleEnds
 };
-constexpr std::uint8_t kLastBorderStyle = 4;  // every higher style draws as this one
+constexpr std::uint8_t kLastBorderStyle = kBorderDoubleEnds;
+static_assert(sizeof kBorderStyles / sizeof kBorderStyles[0] == kLastBorderStyle + 1);
 
 constexpr std::uint8_t kBlank = 32;
 constexpr std::uint8_t kTitleOpen = '[';
 constexpr std::uint8_t kTitleClose = ']';
-
-constexpr std::uint8_t kBlinkForeground = 0x10;  // colour numbers 16-31
-constexpr std::uint8_t kAttributeBlink = 0x80;
 
 // Status register (CRTC base + 6) bit 0: display enable off, that is a
 // horizontal or vertical retrace, when the adapter can take a store without
@@ -67,7 +67,7 @@ std::uint8_t g_frame_attribute;
 std::uint8_t g_shadow_attribute;
 const BorderStyle* g_style;
 bool g_shadow;
-pc::TextView g_title;
+base::TextView g_title;
 std::uint8_t g_top_row[kRowTemplateCells];
 std::uint8_t g_middle_row[kRowTemplateCells];
 std::uint8_t g_bottom_row[kRowTemplateCells];
@@ -165,7 +165,7 @@ void Grow(int left, int top, int right, int bottom) {
 }  // namespace
 
 void DrawFramedWindow(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
-                      pc::TextView title, std::int16_t style, std::int16_t options,
+                      base::TextView title, std::int16_t style, std::int16_t options,
                       std::int16_t foreground, std::int16_t background, std::int16_t page) {
   // Read on every call, so that a mode change between calls is honoured.
   g_columns = ScreenColumns();
@@ -184,8 +184,7 @@ void DrawFramedWindow(std::int16_t left, std::int16_t top, std::int16_t right, s
   if (g_rows > fitting_rows) g_rows = fitting_rows;
 
   std::uint8_t fg = LowByte(foreground);
-  g_frame_attribute = static_cast<std::uint8_t>(((LowByte(background) & 7) << 4) | (fg & 15) |
-                                                ((fg & kBlinkForeground) ? kAttributeBlink : 0));
+  g_frame_attribute = ColourAttribute(fg, LowByte(background));
   g_shadow_attribute = fg & 15;
 
   std::uint8_t style_number = LowByte(style);

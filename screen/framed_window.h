@@ -4,9 +4,16 @@
 
 #include <cstdint>
 
-#include "pc/text.h"
+#include "base/text.h"
 
 namespace screen {
+
+// Border styles; every number above the last draws as the last.
+inline constexpr std::int16_t kBorderBlank = 0;
+inline constexpr std::int16_t kBorderSingle = 1;
+inline constexpr std::int16_t kBorderDouble = 2;
+inline constexpr std::int16_t kBorderDoubleSides = 3;  // double sides, single top and bottom
+inline constexpr std::int16_t kBorderDoubleEnds = 4;   // single sides, double top and bottom
 
 inline constexpr std::int16_t kWindowGrow = 1;    // options bit 0
 inline constexpr std::int16_t kWindowShadow = 2;  // any options value above 1
@@ -26,7 +33,7 @@ inline constexpr std::uint32_t kRetraceWaitReads = 1000000;
 // runs out the register is taken to be dead and the rest of the call stores
 // without waiting.
 void DrawFramedWindow(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom,
-                      pc::TextView title, std::int16_t style, std::int16_t options,
+                      base::TextView title, std::int16_t style, std::int16_t options,
                       std::int16_t foreground, std::int16_t background, std::int16_t page);
 
 }  // namespace screen

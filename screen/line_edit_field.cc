@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "pc/key_codes.h"
 #include "pc/pc.h"
 #include "screen/bios_screen.h"
 #include "screen/console.h"
@@ -9,29 +10,28 @@
 namespace screen {
 namespace {
 
-// Key codes: a character's code, or minus the scan code of an extended key.
-constexpr std::int16_t kKeyInsert = -82;
-constexpr std::int16_t kKeyDelete = -83;
-constexpr std::int16_t kKeyBackspace = 8;
-constexpr std::int16_t kKeyLeft = -75;
-constexpr std::int16_t kKeyRight = -77;
-constexpr std::int16_t kKeyHome = -71;
-constexpr std::int16_t kKeyEnd = -79;
-constexpr std::int16_t kKeyCtrlHome = -119;
-constexpr std::int16_t kKeyCtrlEnd = -117;
-constexpr std::int16_t kKeyCtrlBackspace = 127;
-constexpr std::int16_t kFirstPrintable = 32;
-constexpr std::int16_t kLastPrintable = 126;
-
 constexpr std::int16_t kLastExitIndex = kExitKeyCount - 1;
 
-constexpr std::int16_t kExitKeys[kExitKeyCount] = {
-    27,   13,   10,   9,    -15,  -72,  -80,  -73,  -81,  7,    1,  // Esc .. Ctrl+A
-    -59,  -60,  -61,  -62,  -63,  -64,  -65,  -66,  -67,  -68,      // F1-F10
-    -84,  -85,  -86,  -87,  -88,  -89,  -90,  -91,  -92,  -93,      // Shift+F1-F10
-    -94,  -95,  -96,  -97,  -98,  -99,  -100, -101, -102, -103,     // Ctrl+F1-F10
-    -104, -105, -106, -107, -108, -109, -110, -111, -112, -113,     // Alt+F1-F10
+// The exit-key table, in index order: Escape, Enter, Ctrl+Enter, Tab,
+// Shift+Tab, Up, Down, Page Up, Page Down, Ctrl+G, Ctrl+A, then F1-F10 plain,
+// with Shift, with Ctrl and with Alt.
+struct ExitKeyTable {
+  pc::KeyCode keys[kExitKeyCount] = {
+      pc::kKeyEscape,   pc::kKeyEnter, pc::kKeyCtrlEnter, pc::kKeyTab,
+      pc::kKeyShiftTab, pc::kKeyUp,    pc::kKeyDown,      pc::kKeyPageUp,
+      pc::kKeyPageDown, pc::kKeyCtrlG, pc::kKeyCtrlA,
+  };
+  static constexpr std::int16_t kFirstFunctionKey = 11;
+  constexpr ExitKeyTable() {
+    constexpr std::uint8_t kBlocks[] = {pc::kScanF1, pc::kScanShiftF1, pc::kScanCtrlF1,
+                                        pc::kScanAltF1};
+    std::int16_t i = kFirstFunctionKey;
+    for (std::uint8_t first : kBlocks)
+      for (int n = 1; n <= 10; ++n) keys[i++] = pc::FunctionKeyCode(first, n);
+  }
 };
+constexpr ExitKeyTable kExitKeys{};
+static_assert(ExitKeyTable::kFirstFunctionKey + 4 * 10 == kExitKeyCount);
 
 // Start and end scan line of the cursor: the monochrome adapter's character
 // cell has 14 lines, the colour adapter's 8, and the cursor sits at the bottom.
@@ -52,8 +52,8 @@ struct FieldState {
   std::uint8_t origin_column;
   std::int16_t width;
   std::int16_t last;  // width - 1; -1 for a field with no cells
-  pc::TextSpan buffer;
-  pc::TextView allowed;
+  base::TextSpan buffer;
+  base::TextView allowed;
   std::uint8_t attribute;
   std::uint8_t page;
   std::int16_t active_keys;
@@ -154,50 +154,50 @@ void Type(char ch) {
   ++g_field.index;
 }
 
-std::int16_t ReadKey() {
+pc::KeyCode ReadKey() {
   std::uint8_t ch = pc::DosReadKey();
   if (ch != 0) return ch;
-  return static_cast<std::int16_t>(-pc::DosReadKey());
+  return pc::ExtendedKeyCode(pc::DosReadKey());
 }
 
-std::int16_t ActiveExitIndex(std::int16_t key) {
+std::int16_t ActiveExitIndex(pc::KeyCode key) {
   for (std::int16_t i = 0; i < g_field.active_keys && i < kExitKeyCount; ++i)
-    if (kExitKeys[i] == key) return i;
+    if (kExitKeys.keys[i] == key) return i;
   return -1;
 }
 
 // Acts on one key; the exit key index when the key ends the field, else -1.
-std::int16_t Act(std::int16_t key) {
+std::int16_t Act(pc::KeyCode key) {
   FieldState& f = g_field;
   switch (key) {
-    case kKeyInsert:
+    case pc::kKeyInsert:
       f.insert = !f.insert;
       pc::BiosSetCursorShape(ModeShape());
       return -1;
-    case kKeyDelete:
+    case pc::kKeyDelete:
       if (!PastEnd()) DeleteAt(f.index);
       return -1;
-    case kKeyBackspace:
+    case pc::kKeyBackspace:
       if (f.index > 0) DeleteAt(--f.index);
       return -1;
-    case kKeyLeft:
+    case pc::kKeyLeft:
       if (f.index == 0) {
         Beep();
       } else {
         --f.index;
       }
       return -1;
-    case kKeyRight:
+    case pc::kKeyRight:
       if (PastEnd()) {
         Beep();
       } else {
         ++f.index;
       }
       return -1;
-    case kKeyHome:
+    case pc::kKeyHome:
       f.index = 0;
       return -1;
-    case kKeyEnd:
+    case pc::kKeyEnd:
       f.index = 0;
       for (std::int16_t i = f.last; i >= 0; --i) {
         if (At(i) != kBlank) {
@@ -206,14 +206,14 @@ std::int16_t Act(std::int16_t key) {
         }
       }
       return -1;
-    case kKeyCtrlHome:
+    case pc::kKeyCtrlHome:
       f.index = 0;
       BlankPositions(0, f.last);
       return -1;
-    case kKeyCtrlEnd:
+    case pc::kKeyCtrlEnd:
       BlankPositions(f.index, f.last);
       return -1;
-    case kKeyCtrlBackspace:
+    case pc::kKeyCtrlBackspace:
       BlankPositions(0, PastEnd() ? f.last : f.index);
       return -1;
     default:
@@ -221,7 +221,7 @@ std::int16_t Act(std::int16_t key) {
   }
   std::int16_t exit = ActiveExitIndex(key);
   if (exit >= 0) return exit;
-  if (key >= kFirstPrintable && key <= kLastPrintable && !PastEnd() &&
+  if (key >= pc::kFirstPrintable && key <= pc::kLastPrintable && !PastEnd() &&
       f.allowed.Contains(static_cast<char>(key))) {
     Type(static_cast<char>(key));
   } else {
@@ -237,7 +237,7 @@ std::uint8_t FieldAttribute(std::int16_t colour) {
   return static_cast<std::uint8_t>(((c << 4) | (c >> 4)) & 0x7F);
 }
 
-std::int16_t EditField(pc::TextView allowed, pc::TextSpan buffer, std::int16_t row,
+std::int16_t EditField(base::TextView allowed, base::TextSpan buffer, std::int16_t row,
                        std::int16_t column, std::int16_t colour, std::int16_t page,
                        std::int16_t count) {
   FieldState& f = g_field;
@@ -282,8 +282,8 @@ std::int16_t EditField(pc::TextView allowed, pc::TextSpan buffer, std::int16_t r
   return exit;
 }
 
-void PromptField(pc::TextView prompt, std::int16_t row, std::int16_t column, std::int16_t& result,
-                 pc::TextView allowed, pc::TextSpan buffer, std::int16_t colour,
+void PromptField(base::TextView prompt, std::int16_t row, std::int16_t column, std::int16_t& result,
+                 base::TextView allowed, base::TextSpan buffer, std::int16_t colour,
                  std::int16_t count) {
   ConsoleMoveCursor(row, column);
   ConsolePrintLine(prompt);

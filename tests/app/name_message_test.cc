@@ -35,7 +35,7 @@ class NameMessageTest : public SimTest {
   Bytes Send(const std::string& name) {
     Reboot({});
     EXPECT_TRUE(midi::MpuReset(k330));
-    EXPECT_TRUE(app::SendNameMessage(k330, pc::TextView(name.data(), name.size())));
+    EXPECT_TRUE(app::SendNameMessage(k330, base::TextView(name.data(), name.size())));
     return machine().midi_out();
   }
 };

@@ -137,12 +137,12 @@ TEST_F(ProgramPathTest, ConfigurationFileBesideTheProgram) {
     SCOPED_TRACE(c.program);
     app::ConfigPath path("stale");
     std::string program = c.program;
-    app::FormConfigurationPath(pc::TextView(program.data(), program.size()), path);
+    app::FormConfigurationPath(base::TextView(program.data(), program.size()), path);
     EXPECT_EQ(std::string(path.data(), path.length()), c.expected);
   }
   std::string longest = "C:\\" + std::string(68, 'D') + "\\GLYF.EXE";
   app::ConfigPath path;
-  app::FormConfigurationPath(pc::TextView(longest.data(), longest.size()), path);
+  app::FormConfigurationPath(base::TextView(longest.data(), longest.size()), path);
   EXPECT_EQ(std::string(path.data(), path.length()), "C:\\" + std::string(68, 'D') + "\\GLYF.CFG");
 }
 

@@ -95,7 +95,8 @@ std::vector<std::uint8_t> NameMessage(const std::string& name) {
   m.Run([&] {
     const midi::PortSet ports = {0x331, 0x331, 0x330};
     midi::MpuReset(ports);
-    app::SendNameMessage(ports, pc::TextView(name.data(), static_cast<std::uint16_t>(name.size())));
+    app::SendNameMessage(ports,
+                         base::TextView(name.data(), static_cast<std::uint16_t>(name.size())));
   });
   return m.midi_out();
 }

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   if (!midi::MpuReset(ports)) return 1;
   for (int i = 1; i < argc; ++i)
     if (!app::SendNameMessage(
-            ports, pc::TextView(argv[i], static_cast<std::uint16_t>(std::strlen(argv[i])))))
+            ports, base::TextView(argv[i], static_cast<std::uint16_t>(std::strlen(argv[i])))))
       return 1;
   const auto& bytes = machine.midi_out();
   return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() ? 0 : 1;

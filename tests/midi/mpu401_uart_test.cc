@@ -58,7 +58,7 @@ TEST_F(MpuUartTest, HexStringsSendOneBytePerPair) {
     Reboot({});
     midi::MpuReset(k330);
     machine().ClearPortTrace();
-    ASSERT_TRUE(midi::MpuSendHex(k330, pc::TextView(c.hex, std::strlen(c.hex))));
+    ASSERT_TRUE(midi::MpuSendHex(k330, base::TextView(c.hex, std::strlen(c.hex))));
     EXPECT_EQ(machine().midi_out(), c.bytes);
     EXPECT_EQ(machine().port_trace().size(), 3 * c.bytes.size());  // nothing for ""
   }
@@ -77,7 +77,7 @@ TEST_F(MpuUartTest, LongestTextEndsAfterItsLastDigit) {
     last = byte;
     return ++sent <= 0x8000;
   });
-  EXPECT_TRUE(midi::MpuSendHex(k330, pc::TextView(hex.data(), 0xFFFF)));
+  EXPECT_TRUE(midi::MpuSendHex(k330, base::TextView(hex.data(), 0xFFFF)));
   EXPECT_EQ(sent, 0x8000u);
   EXPECT_EQ(last, 0x01);
 }

@@ -24,7 +24,7 @@ struct Window {
   std::int16_t top;
   std::int16_t right;
   std::int16_t bottom;
-  pc::TextView title = {};
+  base::TextView title = {};
   std::int16_t style = 1;
   std::int16_t options = 0;
   std::int16_t foreground = 15;

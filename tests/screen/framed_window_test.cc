@@ -98,7 +98,7 @@ TEST_F(FramedWindowTest, WelcomeWindowIsOneFrameOf781Cells) {
 TEST_F(FramedWindowTest, TitleIsShownLeftAlignedOnlyWhenItFitsWhole) {
   struct Row {
     const char* name;
-    pc::TextView title;
+    base::TextView title;
     const char* top_row;  // columns 9 to 22
   };
   const Row rows[] = {
@@ -123,7 +123,7 @@ TEST_F(FramedWindowTest, TitleIsShownLeftAlignedOnlyWhenItFitsWhole) {
 
 TEST_F(FramedWindowTest, TitleBytesShowAsTheyAre) {
   const char bytes[] = {'\x01', '\xB0', '\xFF', '\0'};
-  Draw({11, 3, 20, 4, pc::TextView(bytes, 3), 2});
+  Draw({11, 3, 20, 4, base::TextView(bytes, 3), 2});
   std::vector<std::uint8_t> top;
   for (int c = 10; c <= 21; ++c) top.push_back(machine().Cell(2, c) & 0xFF);
   EXPECT_EQ(top, (std::vector<std::uint8_t>{201, '[', 0x01, 0xB0, 0xFF, ']', 205, 205, 205, 205,
@@ -133,7 +133,7 @@ TEST_F(FramedWindowTest, TitleBytesShowAsTheyAre) {
 TEST_F(FramedWindowTest, BorderStyles) {
   struct Row {
     std::int16_t style;
-    pc::TextView title;
+    base::TextView title;
     const char* screen;  // rows 1-6, columns 1-8
   };
   const Row rows[] = {

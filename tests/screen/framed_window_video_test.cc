@@ -355,7 +355,7 @@ TEST_F(FramedWindowVideoTest, WindowReachingPastTheScreenIsCutAtItsEdges) {
        "─────\n"
        ".....\n"},
       {"longest title of the widest window",
-       {0, 3, 255, 3, pc::TextView(wide_title.data(), 253)},
+       {0, 3, 255, 3, base::TextView(wide_title.data(), 253)},
        80,
        25,
        240,

@@ -80,8 +80,8 @@ class LineEditFieldTest : public SimTest {
       RunProgram([&] {
         screen::ConsoleStart();
         out.exit = screen::EditField(
-            pc::TextView(allowed.data(), static_cast<std::uint16_t>(allowed.size())),
-            pc::TextSpan{out.buffer.data(), static_cast<std::uint16_t>(out.buffer.size())}, kRow,
+            base::TextView(allowed.data(), static_cast<std::uint16_t>(allowed.size())),
+            base::TextSpan{out.buffer.data(), static_cast<std::uint16_t>(out.buffer.size())}, kRow,
             kColumn, colour, 0, count);
       });
     } catch (const pc::sim::MachineFault&) {
@@ -259,6 +259,25 @@ TEST_F(LineEditFieldTest, KeyScripts) {
   }
 }
 
+// The whole exit-key table, as codes: with every key active, each key ends
+// the field with its own index.
+TEST_F(LineEditFieldTest, EveryExitKeyEndsWithItsIndex) {
+  const int kExitKeys[screen::kExitKeyCount] = {
+      27,   13,   10,   9,    -15,  -72,  -80,  -73,  -81,  7,    1,  // Esc .. Ctrl+A
+      -59,  -60,  -61,  -62,  -63,  -64,  -65,  -66,  -67,  -68,      // F1-F10
+      -84,  -85,  -86,  -87,  -88,  -89,  -90,  -91,  -92,  -93,      // Shift+F1-F10
+      -94,  -95,  -96,  -97,  -98,  -99,  -100, -101, -102, -103,     // Ctrl+F1-F10
+      -104, -105, -106, -107, -108, -109, -110, -111, -112, -113,     // Alt+F1-F10
+  };
+  for (int index = 0; index < screen::kExitKeyCount; ++index) {
+    SCOPED_TRACE(index);
+    Reboot({});
+    Outcome out = Edit("A", {kExitKeys[index]}, 0);
+    ASSERT_FALSE(out.ran_dry);
+    EXPECT_EQ(out.exit, index);
+  }
+}
+
 TEST_F(LineEditFieldTest, ScriptThatRunsDryFailsInsteadOfWaiting) {
   Outcome out = Edit("ABC", {'X'});
   EXPECT_TRUE(out.ran_dry);
@@ -381,8 +400,9 @@ TEST_F(LineEditFieldTest, PromptFieldOpensOneColumnRightOfThePrompt) {
       std::int16_t column = c.column;
       std::int16_t colour = 15;
       std::int16_t count = 20;
-      screen::PromptField(pc::TextView(c.prompt, static_cast<std::uint16_t>(std::strlen(c.prompt))),
-                          row, column, result, kLetters, {buffer.data(), 3}, colour, count);
+      screen::PromptField(
+          base::TextView(c.prompt, static_cast<std::uint16_t>(std::strlen(c.prompt))), row, column,
+          result, kLetters, {buffer.data(), 3}, colour, count);
       console_row = screen::ConsoleRow();
       console_column = screen::ConsoleColumn();
     });

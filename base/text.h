@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace pc {
+namespace base {
 
 struct TextView {
   const char* data = "";
@@ -83,4 +83,4 @@ class Text {
   std::uint16_t length_ = 0;
 };
 
-}  // namespace pc
+}  // namespace base
