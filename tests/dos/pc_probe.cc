@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "dos/program.h"
-#include "pc/dos/critical_error.h"
 #include "pc/pc.h"
+#include "pc/real/critical_error.h"
 
 namespace {
 
@@ -172,9 +172,9 @@ void ProbeDos() {
   Put("critical-error-answer ");
   PutHex(answer & 0xFF, 2);
   Put(" error-83-reads ");
-  PutDecimal(pc::dos::DosErrorCode(83));
+  PutDecimal(pc::real::DosErrorCode(83));
   Put(" error-5-reads ");
-  PutDecimal(pc::dos::DosErrorCode(5));
+  PutDecimal(pc::real::DosErrorCode(5));
   EndLine();
   Put("multiplex-1600 ");
   PutHex(pc::Multiplex(0x1600), 4);
