@@ -125,6 +125,9 @@ void ProbeDos() {
   // Standard output is redirected to a file on C: on both machines (standard
   // input only in DOSBox, where it brings the keys): a file's word is its drive.
   Report("device-stdout", pc::DosGetDeviceInfo(pc::kDosHandleStdout));
+  // The file calls reach standard output through handle 1: this row comes
+  // through function 40h, not 06h.
+  Report("write-stdout", pc::DosWrite(pc::kDosHandleStdout, "stdout-by-handle\r\n", 18));
   Report("delete", pc::DosDelete("PROBE.DAT"), false);
   Report("delete-again", pc::DosDelete("PROBE.DAT"), false);
   Report("open-readonly-for-write", pc::DosOpen("READONLY.TXT", pc::kDosOpenReadWrite));

@@ -47,6 +47,8 @@ inline constexpr Row kRows[] = {
     {"close ok"},
     {"close-again error 6"},
     {"device-stdout ok 2"},
+    {"stdout-by-handle"},
+    {"write-stdout ok 18"},
     {"delete ok"},
     {"delete-again error 2"},
     {"open-readonly-for-write error 5"},
