@@ -1,8 +1,10 @@
 // What PROBE must report on a PC that keeps pc/pc.h's semantics: one table,
 // checked against the real PC (PROBE.EXE in DOSBox) and the simulated PC alike.
 // Both runs are set up the same way: drive C: holds READONLY.TXT (read-only),
-// standard input brings the keys A, F1, Z, Escape, standard output goes to a
-// file, an MPU-401 sits at 330h and nothing at 300h.
+// DOS function 07h reads the keys below (redirected standard input in DOSBox,
+// the key queue on the simulated PC), standard output goes to a file, an
+// MPU-401 sits at 330h and nothing at 300h, and the BIOS tick count follows
+// the wall clock.
 #pragma once
 
 #include <cstdint>
