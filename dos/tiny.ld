@@ -5,7 +5,13 @@ OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(_start)
 
-dos_stack_bytes = 8192;
+/* Sized for GLYF.EXE, the deepest of the DOS programs. Over every case file
+   its stack reaches 998 bytes at most, measured in DOSBox (GLYFSTK.EXE,
+   tests/dos/stack_high_water_test.cc, which fails when the figure plus its
+   1 KB margin for real BIOSes and interrupt handlers no longer fits); the
+   static frames of all its functions add up to 3.8 KB, but no call path
+   holds more than a few of them. 998 + 1024 rounded up to 2.5 KB. */
+dos_stack_bytes = 2560;
 dos_mz_header_bytes = 0x20;
 dos_image_start = 0x100;
 

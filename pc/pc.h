@@ -1,5 +1,5 @@
 // The PC facilities the program needs, as free functions. Exactly one
-// realisation is linked: pc/sim on Linux, pc/dos on the real machine. Each
+// realisation is linked: pc/sim on Linux, pc/real on the real machine. Each
 // keeps the PC's own semantics (DOS error codes, BIOS cursor rules, cell byte
 // order), so the program cannot tell them apart.
 #pragma once
@@ -73,7 +73,7 @@ struct DosResult {
 };
 
 // DOS error codes (carry set, AX), and the extended codes of the critical
-// errors that the DOS realisation fails instead of prompting.
+// errors that the real PC's realisation (pc/real) fails instead of prompting.
 inline constexpr std::uint16_t kDosErrorFileNotFound = 2;
 inline constexpr std::uint16_t kDosErrorPathNotFound = 3;
 inline constexpr std::uint16_t kDosErrorTooManyFiles = 4;

@@ -675,6 +675,11 @@ DosResult Machine::DosRead(std::uint16_t handle, void* buffer, std::uint16_t cou
 DosResult Machine::DosWrite(std::uint16_t handle, const void* buffer, std::uint16_t count) {
   DosResult r{};
   if (Fails(0x40, r)) return r;
+  if (handle == kDosHandleStdout) {  // standard output, as for function 06h
+    for (std::uint16_t i = 0; i < count; ++i)
+      DosWriteChar(static_cast<const std::uint8_t*>(buffer)[i]);
+    return Ok(count);
+  }
   auto it = handles_.find(handle);
   if (it == handles_.end()) return Error(kDosErrorBadHandle);
   if (count == 0) {

@@ -1,8 +1,8 @@
 // DOS services (INT 21h) and the multiplex interrupt. A failed call sets the
 // carry flag with the error code in AX; DOS preserves every register that a
 // function does not name as a result.
-#include "pc/dos/critical_error.h"
 #include "pc/pc.h"
+#include "pc/real/critical_error.h"
 
 namespace pc {
 namespace {
@@ -13,7 +13,7 @@ std::uint16_t Near(const void* p) {
 
 DosResult Outcome(bool carry, std::uint16_t ax) {
   if (!carry) return {ax, 0};
-  std::uint16_t error = dos::DosErrorCode(ax);
+  std::uint16_t error = real::DosErrorCode(ax);
   return {error, error};
 }
 

@@ -1,4 +1,4 @@
-#include "pc/dos/critical_error.h"
+#include "pc/real/critical_error.h"
 
 #include "pc/pc.h"
 
@@ -23,7 +23,7 @@ std::uint8_t dos_critical_error_answer;
 void dos_critical_error_handler();
 }
 
-namespace pc::dos {
+namespace pc::real {
 namespace {
 constexpr std::uint16_t kDosErrorFailOnInt24 = 83;
 constexpr std::uint16_t kFirstCriticalError = 19;  // write-protected, the driver's error 0
@@ -49,9 +49,9 @@ std::uint16_t DosErrorCode(std::uint16_t ax) {
   return static_cast<std::uint16_t>(kFirstCriticalError + (dos_critical_error & kDriverErrorMask));
 }
 
-}  // namespace pc::dos
+}  // namespace pc::real
 
 // Called by the start-up before any static object is built.
 extern "C" void dos_platform_start() {
-  pc::dos::InstallCriticalErrorHandler();
+  pc::real::InstallCriticalErrorHandler();
 }

@@ -1,11 +1,13 @@
-// PROBE.EXE: exercises every facility of pc/pc.h on a real DOS machine and
-// reports what came back, one "name value" line each, on standard output.
-// The host test knows what DOSBox must answer.
+// PROBE: exercises every facility of pc/pc.h and reports what came back, one
+// "name value" row each, on standard output. The same program runs as
+// PROBE.EXE in DOSBox and on the simulated PC; both runs are checked against
+// one table of rows (probe_rows.h), so the machines cannot drift apart.
 #include <cstdint>
 
 #include "dos/program.h"
-#include "pc/dos/critical_error.h"
+#include "midi/mpu401_uart.h"
 #include "pc/pc.h"
+#include "tests/pc_probe/critical_error_probe.h"
 
 namespace {
 
@@ -37,9 +39,11 @@ void PutDecimal(std::uint32_t value) {
   }
 }
 
+// Through DOS function 06h, as the program writes to standard output.
 void EndLine() {
   Put("\r\n");
-  pc::DosWrite(pc::kDosHandleStdout, g_line, g_length);
+  for (std::uint16_t i = 0; i < g_length; ++i)
+    pc::DosWriteChar(static_cast<std::uint8_t>(g_line[i]));
   g_length = 0;
 }
 
@@ -118,7 +122,12 @@ void ProbeDos() {
   EndLine();
   Report("close", pc::DosClose(h), false);
   Report("close-again", pc::DosClose(h), false);
-  Report("device-stdin", pc::DosGetDeviceInfo(0));
+  // Standard output is redirected to a file on C: on both machines (standard
+  // input only in DOSBox, where it brings the keys): a file's word is its drive.
+  Report("device-stdout", pc::DosGetDeviceInfo(pc::kDosHandleStdout));
+  // The file calls reach standard output through handle 1: this row comes
+  // through function 40h, not 06h.
+  Report("write-stdout", pc::DosWrite(pc::kDosHandleStdout, "stdout-by-handle\r\n", 18));
   Report("delete", pc::DosDelete("PROBE.DAT"), false);
   Report("delete-again", pc::DosDelete("PROBE.DAT"), false);
   Report("open-readonly-for-write", pc::DosOpen("READONLY.TXT", pc::kDosOpenReadWrite));
@@ -155,27 +164,19 @@ void ProbeDos() {
           ? "same"
           : "different");
   EndLine();
-  Put("vector-24 ");
-  pc::FarPointer v24 = pc::DosGetVector(0x24);
-  std::uint16_t cs;
-  asm volatile("movw %%cs, %0" : "=r"(cs));
-  Put(v24.segment == cs ? "ours" : "theirs");
-  EndLine();
-  // What DOS does on a critical error: INT 24h with the driver's error in DI
-  // (2: drive not ready); the handler must answer Fail (AL = 3), and a call
-  // that DOS then fails with 83 must report the extended error 21.
-  std::uint16_t answer = 0;
-  asm volatile("int $0x24"
-               : "=a"(answer)
-               : "a"(static_cast<std::uint16_t>(0x1A00)), "D"(static_cast<std::uint16_t>(0x0002))
-               : "cc", "memory");
-  Put("critical-error-answer ");
-  PutHex(answer & 0xFF, 2);
-  Put(" error-83-reads ");
-  PutDecimal(pc::dos::DosErrorCode(83));
-  Put(" error-5-reads ");
-  PutDecimal(pc::dos::DosErrorCode(5));
-  EndLine();
+  pc_probe::CriticalErrorRule rule{};
+  if (pc_probe::ProbeCriticalErrorRule(rule)) {
+    Put("vector-24 ");
+    Put(rule.handler_is_ours ? "ours" : "theirs");
+    EndLine();
+    Put("critical-error-answer ");
+    PutHex(rule.answer, 2);
+    Put(" error-83-reads ");
+    PutDecimal(rule.error_83_reads);
+    Put(" error-5-reads ");
+    PutDecimal(rule.error_5_reads);
+    EndLine();
+  }
   Put("multiplex-1600 ");
   PutHex(pc::Multiplex(0x1600), 4);
   EndLine();
@@ -260,6 +261,31 @@ void ProbePorts() {
   EndLine();
 }
 
+// No card at 300h: every port reads FFh, so the handshake must give up by
+// itself after about a second, on a PC counted by the BIOS tick word that
+// moves at 18.2 Hz. The bucket holds what 19 tick changes (or the poll cap
+// at about a microsecond a port read) take from either side of a tick.
+void ProbeEmptyBus() {
+  constexpr midi::PortSet kNoCard = {0x301, 0x301, 0x300};
+  constexpr std::uint16_t kFewestTicks = 18;
+  constexpr std::uint16_t kMostTicks = 20;
+  const std::uint16_t start = pc::PeekWord(pc::kBiosDataSegment, pc::kBdaTickCount);
+  const bool answered = midi::MpuReset(kNoCard);
+  const std::uint16_t ticks =
+      static_cast<std::uint16_t>(pc::PeekWord(pc::kBiosDataSegment, pc::kBdaTickCount) - start);
+  Put("empty-bus-timeout ");
+  Put(answered ? "answered" : "gave-up");
+  Put(" ticks ");
+  if (ticks >= kFewestTicks && ticks <= kMostTicks) {
+    PutDecimal(kFewestTicks);
+    Put("-");
+    PutDecimal(kMostTicks);
+  } else {
+    PutDecimal(ticks);
+  }
+  EndLine();
+}
+
 }  // namespace
 
 extern "C" {
@@ -272,6 +298,7 @@ void dos_program_main() {
   ProbeKeys();
   ProbeBios();
   ProbePorts();
+  ProbeEmptyBus();
   pc::DosTerminate(42);
 }
 }

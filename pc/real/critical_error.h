@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace pc::dos {
+namespace pc::real {
 
 // Hooks INT 24h for the life of the program; DOS restores the old vector
 // from the PSP when the program ends.
@@ -15,4 +15,4 @@ void InstallCriticalErrorHandler();
 // (19 write-protected ... 31 general failure), otherwise the code itself.
 std::uint16_t DosErrorCode(std::uint16_t ax);
 
-}  // namespace pc::dos
+}  // namespace pc::real
