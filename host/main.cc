@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/glyf.h"
-#include "host/front_end.h"
+#include "host/glyf_run.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);

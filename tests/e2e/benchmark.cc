@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/glyf.h"
-#include "host/front_end.h"
+#include "host/glyf_run.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/terminal.h"
+#include "host/terminal/raw_terminal.h"
 
 namespace host {
 namespace {

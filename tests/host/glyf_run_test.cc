@@ -1,7 +1,7 @@
 // The front end on a pseudo-terminal with a small stand-in program: what the
 // terminal is sent, which keys reach the program, and the terminal's modes
 // afterwards.
-#include "host/front_end.h"
+#include "host/glyf_run.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "host/front_end.h"
+#include "host/glyf_run.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,10 +12,10 @@
 #include <memory>
 #include <system_error>
 
-#include "host/midi_assembler.h"
+#include "host/midi/midi_assembler.h"
 #include "host/midi_out.h"
-#include "host/painter.h"
-#include "host/terminal.h"
+#include "host/terminal/painter.h"
+#include "host/terminal/raw_terminal.h"
 #include "pc/sim/machine.h"
 
 namespace host {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/key_decoder.h"
-#include "host/painter.h"
+#include "host/terminal/key_decoder.h"
+#include "host/terminal/painter.h"
 
 namespace host {
 

@@ -1,8 +1,8 @@
-#include "host/key_decoder.h"
+#include "host/terminal/key_decoder.h"
 
 #include <optional>
 
-#include "host/cp437.h"
+#include "host/terminal/cp437.h"
 
 namespace host {
 namespace {

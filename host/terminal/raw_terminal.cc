@@ -1,4 +1,4 @@
-#include "host/terminal.h"
+#include "host/terminal/raw_terminal.h"
 
 #include <poll.h>
 #include <signal.h>
