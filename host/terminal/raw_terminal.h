@@ -1,26 +1,13 @@
-// The user's terminal: raw mode entered and left, its size, and keys read
-// with the Escape wait.
+// The user's terminal in raw mode: entered, entered again after a stop, and
+// left as it was on every way out, a fatal signal's included.
 #pragma once
 
 #include <termios.h>
 
-#include <chrono>
+#include <cstdint>
 #include <string>
-#include <string_view>
-#include <vector>
-
-#include "host/terminal/key_decoder.h"
-#include "host/terminal/painter.h"
 
 namespace host {
-
-// A lone ESC is the Escape key once no byte has followed it this long.
-inline constexpr std::chrono::milliseconds kEscapeWait{30};
-
-// Writes all of text; false when the terminal is gone.
-bool WriteAll(int fd, std::string_view text);
-
-TerminalSize SizeOf(int fd);
 
 class RawTerminal {
  public:
@@ -41,6 +28,7 @@ class RawTerminal {
   // For a fatal signal: only async-signal-safe calls.
   static void LeaveFromSignal();
 
+  // The tty's erase character as it was before raw mode (08h or 7Fh).
   std::uint8_t erase() const { return erase_; }
   int in() const { return in_; }
   int out() const { return out_; }
@@ -51,29 +39,6 @@ class RawTerminal {
   termios saved_{};
   bool raw_ = false;
   std::uint8_t erase_ = 0x7F;
-};
-
-// Reads keys from a terminal; a second descriptor (a signal's self-pipe)
-// interrupts the wait.
-class KeyReader {
- public:
-  enum class Status { kEvents, kWoken, kTimedOut, kClosed };
-
-  KeyReader(int fd, int wake_fd, DecoderOptions options)
-      : fd_(fd), wake_fd_(wake_fd), options_(options) {}
-
-  // Blocks until at least one event is decoded, the wake descriptor is
-  // readable, the time runs out (negative: never) or the input ends.
-  Status Read(std::vector<InputEvent>& events, std::chrono::milliseconds timeout);
-
-  DecoderOptions& options() { return options_; }
-  std::size_t pending() const { return pending_.size(); }
-
- private:
-  int fd_;
-  int wake_fd_;
-  DecoderOptions options_;
-  std::string pending_;
 };
 
 }  // namespace host

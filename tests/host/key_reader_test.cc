@@ -1,11 +1,11 @@
+#include "host/terminal/key_reader.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <thread>
 #include <vector>
-
-#include "host/terminal/raw_terminal.h"
 
 namespace host {
 namespace {
