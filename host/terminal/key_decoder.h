@@ -1,36 +1,24 @@
-// Terminal input to PC key codes. Terminals disagree on the bytes of a key
-// (xterm, tmux, rxvt, the Linux console) and TERM is often wrong inside tmux,
-// so every common encoding is accepted at once: CSI with xterm modifiers, SS3,
-// CSI u, modifyOtherKeys and the Linux console's function keys.
+// Terminal input to PC key codes: the parser's canonical keys mapped through
+// the key map, keys a PC keyboard does not have left out, cursor reports
+// passed on.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
-namespace host {
+#include "host/terminal/key_parser.h"
+#include "pc/key_codes.h"
 
-// A PC key code as the keyboard field reads it through DOS: 1-255 a
-// character, minus the scan code for an extended key (Up arrow is -72).
-using KeyCode = int;
+namespace host {
 
 struct InputEvent {
   enum class Kind { kKey, kCursorReport };
   Kind kind = Kind::kKey;
-  KeyCode key = 0;
+  pc::KeyCode key = 0;
   int row = 0;  // cursor report, 1-based
   int column = 0;
   friend bool operator==(const InputEvent&, const InputEvent&) = default;
-};
-
-struct DecoderOptions {
-  // The tty's erase character, read before raw mode: that byte is Backspace
-  // and the other of 08h/7Fh is Ctrl+Backspace.
-  std::uint8_t erase = 0x7F;
-  // While the reply to a cursor position request is awaited, CSI row;col R is
-  // that reply (otherwise it would be Shift/Ctrl/Alt+F3).
-  bool expect_cursor_report = false;
 };
 
 struct DecodeResult {
@@ -38,13 +26,7 @@ struct DecodeResult {
   std::size_t consumed = 0;  // bytes past this are the start of an unfinished sequence
 };
 
-// A sequence left unfinished this long is taken as garbage and skipped.
-inline constexpr std::size_t kMaxSequenceBytes = 32;
-
-// Decodes as much of bytes as forms whole keys. With pause false an
-// unfinished sequence at the end is left unconsumed, to be completed by the
-// next read; with pause true (no byte came within the Escape wait) it is
-// settled now: a lone ESC is the Escape key.
+// As ParseInput, with each key as the PC's key code.
 DecodeResult DecodeInput(std::string_view bytes, const DecoderOptions& options, bool pause);
 
 }  // namespace host

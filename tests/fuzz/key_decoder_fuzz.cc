@@ -19,7 +19,7 @@ namespace {
 using host::DecodeInput;
 using host::DecoderOptions;
 using host::InputEvent;
-using host::KeyCode;
+using pc::KeyCode;
 
 struct Encoding {
   const char* bytes;
