@@ -5,17 +5,15 @@
 #include <vector>
 
 #include "app/glyf.h"
-#include "host/front_end.h"
+#include "host/glyf_run.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  int stopped_by_signal = 0;
-  int status = host::RunGlyf(
-      arguments, [] { app::GlyfMain(); }, {}, &stopped_by_signal);
-  if (stopped_by_signal != 0) {
+  host::GlyfEnd end = host::RunGlyf(arguments, [] { app::GlyfMain(); }, {});
+  if (end.signal_number != 0) {
     // Ended as the signal would have ended it, once the terminal is restored.
-    ::signal(stopped_by_signal, SIG_DFL);
-    ::raise(stopped_by_signal);
+    ::signal(end.signal_number, SIG_DFL);
+    ::raise(end.signal_number);
   }
-  return status;
+  return end.status;
 }

@@ -1,6 +1,11 @@
 #include "host/options.h"
 
 #include <cctype>
+#include <string_view>
+#include <vector>
+
+#include "app/exit_status.h"
+#include "base/version.h"
 
 namespace host {
 namespace {
@@ -23,6 +28,84 @@ bool ParseHexAddress(std::string text, std::uint16_t& value) {
   if (v > kHighestBase) return false;
   value = static_cast<std::uint16_t>(v);
   return true;
+}
+
+// --help's lines are at most this wide; a meaning's lines after the first
+// start below its first word.
+constexpr std::size_t kHelpWidth = 78;
+constexpr std::size_t kMeaningColumn = 6;
+
+// Appends words to text, each line ending before kHelpWidth; line is where the
+// current line starts in text. A word is never split.
+void Wrap(const std::vector<std::string>& words, std::string& text, std::size_t line) {
+  bool first = true;
+  for (const std::string& word : words) {
+    if (!first && text.size() - line + 1 + word.size() > kHelpWidth) {
+      text += "\n";
+      line = text.size();
+      text.append(kMeaningColumn, ' ');
+    } else if (!first) {
+      text += ' ';
+    }
+    text += word;
+    first = false;
+  }
+  text += "\n";
+}
+
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = std::min(text.find(' ', at), text.size());
+    words.emplace_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+// One status: its number (or 128+N) and two spaces at least, then its meaning.
+void AddStatus(const std::string& status, const std::vector<std::string>& meaning,
+               std::string& text) {
+  std::size_t line = text.size();
+  text += "  " + status;
+  std::size_t used = 2 + status.size();
+  text.append(used + 2 > kMeaningColumn ? 2 : kMeaningColumn - used, ' ');
+  Wrap(meaning, text, line);
+}
+
+// The run-time errors share one entry: their numbers on a line of their own,
+// then each number with its message.
+void AddRunTimeErrors(std::string& text) {
+  std::string numbers;
+  std::vector<std::string> words = Words("a run-time error, numbered as its message:");
+  for (screen::RunTimeError error : app::kRunTimeErrorStatuses) {
+    std::string number = std::to_string(static_cast<int>(error));
+    auto message = screen::RunTimeErrorMessage(error);
+    if (!numbers.empty()) {
+      numbers += ", ";
+      words.back() += ',';
+    }
+    numbers += number;
+    words.push_back(number + " " + std::string(message.data, message.length));
+  }
+  text += "  " + numbers + "\n";
+  text.append(kMeaningColumn, ' ');
+  Wrap(words, text, text.size() - kMeaningColumn);
+}
+
+std::string ExitStatusHelp() {
+  std::string text = "Exit status:\n";
+  bool run_time_errors_listed = false;
+  for (const app::ExitStatusMeaning& entry : app::kExitStatusMeanings) {
+    bool signal = entry.status == app::kExitSignalBase;
+    if (!run_time_errors_listed &&
+        (signal || entry.status > static_cast<int>(app::kRunTimeErrorStatuses[0]))) {
+      AddRunTimeErrors(text);
+      run_time_errors_listed = true;
+    }
+    AddStatus(signal ? "128+N" : std::to_string(entry.status), Words(entry.meaning), text);
+  }
+  return text;
 }
 
 }  // namespace
@@ -105,7 +188,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
 }
 
 std::string VersionText() {
-  return "glyf (Glyphcaster) 1.2\n";
+  return std::string("glyf (") + base::kProductName + ") " + base::kVersion + "\n";
 }
 
 std::string HelpText() {
@@ -131,22 +214,7 @@ Options set up the simulated PC; the program itself takes no arguments.
   --help        show this help and exit
   --version     show the version and exit
 
-Exit status:
-  0   Escape ended the program
-  1   glyf could not start: a bad option, no terminal on standard input and
-      output, a terminal smaller than 80x25, a MIDI port not found or not
-      opened, a drive folder that cannot be made; or the simulated PC failed
-  2   the MIDI interface did not respond: no card at the address in GLYF.CFG,
-      or the MIDI output failed (the program shows why on its screen)
-  3   no program path (DOS before 3.0; GLYF.EXE only)
-  4   the processor is older than a 386 (GLYF.EXE only)
-  5, 53, 61, 62, 70, 71, 75, 76
-      a run-time error, numbered as its message: 5 Illegal function call,
-      53 File not found, 61 Disk full, 62 Input past end of file,
-      70 Permission denied, 71 Disk not ready, 75 Path/File access error,
-      76 Path not found
-  128+N  ended by signal N (SIGINT, SIGTERM, SIGHUP); the terminal is restored
-)";
+)" + ExitStatusHelp();
 }
 
 }  // namespace host

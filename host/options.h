@@ -10,10 +10,6 @@
 
 namespace host {
 
-// glyf's own failures (a bad option, no terminal, a terminal too small, a
-// MIDI port not found) end with this status, before the program runs.
-inline constexpr int kExitSetUpError = 1;
-
 struct Options {
   std::filesystem::path drive;  // the folder that stands for C:
   std::uint16_t mpu_base = 0x330;
@@ -37,6 +33,7 @@ std::filesystem::path DefaultDrive(const char* xdg_config_home, const char* home
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
                            const std::filesystem::path& default_drive);
 
+// The usage, the options and the exit statuses (app/exit_status.h).
 std::string HelpText();
 std::string VersionText();
 

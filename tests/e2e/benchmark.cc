@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/glyf.h"
-#include "host/front_end.h"
+#include "host/glyf_run.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ double CpuSeconds(std::thread& thread) {
   return t.tv_sec + t.tv_nsec / 1e9;
 }
 
-struct Probe {
+struct Marks {
   std::mutex mutex;
   std::condition_variable changed;
   Clock::time_point last_keys, message, sent;
@@ -62,24 +62,24 @@ int main(int argc, char** argv) {
   if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) return 1;
   int err = dup(slave);
 
-  Probe probe;
-  host::FrontEndIo io{slave, slave, err, [&probe](const char* event) {
-                        std::lock_guard<std::mutex> lock(probe.mutex);
-                        auto now = Clock::now();
-                        std::string e = event;
-                        if (e == "keys") probe.last_keys = now;
-                        if (e == "message") probe.message = now;
-                        if (e == "sent") {
-                          probe.sent = now;
-                          ++probe.messages;
-                          probe.changed.notify_all();
-                        }
-                      }};
+  Marks marks;
+  host::GlyfIo io{slave, slave, err, [&marks](host::RunEvent event) {
+                    std::lock_guard<std::mutex> lock(marks.mutex);
+                    auto now = Clock::now();
+                    if (event == host::RunEvent::kKeysRead) marks.last_keys = now;
+                    if (event == host::RunEvent::kMessageSending) marks.message = now;
+                    if (event == host::RunEvent::kMessageSent) {
+                      marks.sent = now;
+                      ++marks.messages;
+                      marks.changed.notify_all();
+                    }
+                  }};
   std::atomic<int> status{-1};
   auto start = Clock::now();
   std::thread glyf([&] {
     status = host::RunGlyf(
-        arguments, [] { app::GlyfMain(); }, io);
+                 arguments, [] { app::GlyfMain(); }, io)
+                 .status;
   });
 
   std::string shown;
@@ -122,23 +122,23 @@ int main(int argc, char** argv) {
     pump(20);
     int before;
     {
-      std::lock_guard<std::mutex> lock(probe.mutex);
-      before = probe.messages;
+      std::lock_guard<std::mutex> lock(marks.mutex);
+      before = marks.messages;
     }
     w = write(master, "\r", 1);
     (void)w;
     for (int k = 0; k < 400; ++k) {
       pump(5);
-      std::lock_guard<std::mutex> lock(probe.mutex);
-      if (probe.messages > before) break;
+      std::lock_guard<std::mutex> lock(marks.mutex);
+      if (marks.messages > before) break;
     }
-    std::lock_guard<std::mutex> lock(probe.mutex);
-    if (probe.messages == before) {
+    std::lock_guard<std::mutex> lock(marks.mutex);
+    if (marks.messages == before) {
       std::fprintf(stderr, "no message for name %d\n", i);
       break;
     }
-    to_api.push_back(Ms(probe.message - probe.last_keys));
-    in_api.push_back(Ms(probe.sent - probe.message));
+    to_api.push_back(Ms(marks.message - marks.last_keys));
+    in_api.push_back(Ms(marks.sent - marks.message));
   }
   ssize_t w = write(master, "\x1b", 1);
   (void)w;
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
   auto pct = [](const std::vector<double>& v, double q) {
     return v.empty() ? 0.0 : v[static_cast<std::size_t>(q * (v.size() - 1))];
   };
-  std::printf("start-up to first painted screen: %.1f ms (in process, MIDI probe included)\n",
+  std::printf("start-up to first painted screen: %.1f ms (in process, MIDI discovery included)\n",
               Ms(first_paint - start));
   std::printf("CPU of glyf while waiting for a key: %.3f%% (%.6f s CPU in %.1f s)\n",
               100.0 * idle_cpu / idle_wall, idle_cpu, idle_wall);

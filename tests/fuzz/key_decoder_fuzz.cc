@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "host/key_decoder.h"
+#include "host/terminal/key_decoder.h"
 
 namespace {
 
 using host::DecodeInput;
 using host::DecoderOptions;
 using host::InputEvent;
-using host::KeyCode;
+using pc::KeyCode;
 
 struct Encoding {
   const char* bytes;

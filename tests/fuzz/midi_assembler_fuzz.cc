@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/midi_assembler.h"
+#include "host/midi/midi_assembler.h"
 
 namespace {
 

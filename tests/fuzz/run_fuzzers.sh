@@ -12,8 +12,8 @@ flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recov
 status=0
 for target in key_decoder midi_assembler; do
   case $target in
-    key_decoder) sources=("$root/host/key_decoder.cc" "$root/host/cp437.cc") ;;
-    midi_assembler) sources=("$root/host/midi_assembler.cc") ;;
+    key_decoder) sources=("$root"/host/terminal/{key_decoder,key_parser,key_map,cp437}.cc) ;;
+    midi_assembler) sources=("$root/host/midi/midi_assembler.cc") ;;
   esac
   clang++ "${flags[@]}" "$root/tests/fuzz/${target}_fuzz.cc" "${sources[@]}" -o "$out/${target}_fuzz"
   mkdir -p "$out/corpus-$target"

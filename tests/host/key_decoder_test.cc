@@ -1,4 +1,4 @@
-#include "host/key_decoder.h"
+#include "host/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 namespace host {
 namespace {
 
-std::vector<KeyCode> Keys(const DecodeResult& r) {
-  std::vector<KeyCode> keys;
+std::vector<pc::KeyCode> Keys(const DecodeResult& r) {
+  std::vector<pc::KeyCode> keys;
   for (const InputEvent& e : r.events)
     if (e.kind == InputEvent::Kind::kKey) keys.push_back(e.key);
   return keys;
@@ -18,7 +18,7 @@ std::vector<KeyCode> Keys(const DecodeResult& r) {
 struct KeyCase {
   const char* name;
   std::string bytes;
-  std::vector<KeyCode> keys;
+  std::vector<pc::KeyCode> keys;
   bool one_sequence = true;  // the bytes are one key's sequence and nothing else
 };
 
@@ -137,8 +137,8 @@ TEST(KeyDecoder, KeysSplitAnywhereAcrossReadsComeOutWhole) {
       DecodeResult a = DecodeInput(first, DecoderOptions{}, false);
       std::string rest = first.substr(a.consumed) + c.bytes.substr(cut);
       DecodeResult b = DecodeInput(rest, DecoderOptions{}, true);
-      std::vector<KeyCode> keys = Keys(a);
-      for (KeyCode k : Keys(b)) keys.push_back(k);
+      std::vector<pc::KeyCode> keys = Keys(a);
+      for (pc::KeyCode k : Keys(b)) keys.push_back(k);
       if (c.one_sequence && c.keys.size() == 1 && c.bytes[0] == '\x1b') {
         // Before the wait, a cut-off sequence is neither a key nor dropped.
         EXPECT_EQ(a.consumed, 0u);
@@ -153,9 +153,9 @@ TEST(KeyDecoder, UnfinishedSequencesWaitForTheirRestUntilThePause) {
   struct Case {
     const char* name;
     std::string bytes;
-    std::vector<KeyCode> keys_before_pause;
+    std::vector<pc::KeyCode> keys_before_pause;
     std::size_t consumed_before_pause;
-    std::vector<KeyCode> keys_at_pause;
+    std::vector<pc::KeyCode> keys_at_pause;
   };
   const Case cases[] = {
       {"lone ESC", "\x1b", {}, 0, {27}},
@@ -186,8 +186,9 @@ TEST(KeyDecoder, AnEndlessSequenceIsDroppedOnceTooLong) {
 TEST(KeyDecoder, TheEraseCharacterDecidesWhichByteIsBackspace) {
   DecoderOptions h;
   h.erase = 0x08;
-  EXPECT_EQ(Keys(DecodeInput("\x08\x7f", h, true)), (std::vector<KeyCode>{8, 127}));
-  EXPECT_EQ(Keys(DecodeInput("\x08\x7f", DecoderOptions{}, true)), (std::vector<KeyCode>{127, 8}));
+  EXPECT_EQ(Keys(DecodeInput("\x08\x7f", h, true)), (std::vector<pc::KeyCode>{8, 127}));
+  EXPECT_EQ(Keys(DecodeInput("\x08\x7f", DecoderOptions{}, true)),
+            (std::vector<pc::KeyCode>{127, 8}));
 }
 
 TEST(KeyDecoder, CursorReportOnlyWhileOneIsAwaited) {
@@ -199,7 +200,7 @@ TEST(KeyDecoder, CursorReportOnlyWhileOneIsAwaited) {
   EXPECT_EQ(r.events[1], (InputEvent{InputEvent::Kind::kCursorReport, 0, 25, 1}));
   EXPECT_EQ(r.events[2], (InputEvent{InputEvent::Kind::kKey, 'b', 0, 0}));
   EXPECT_EQ(Keys(DecodeInput("\x1b[25;1R", DecoderOptions{}, false)),
-            (std::vector<KeyCode>{-61}));  // F3 in xterm's modified form
+            (std::vector<pc::KeyCode>{-61}));  // F3 in xterm's modified form
 }
 
 }  // namespace

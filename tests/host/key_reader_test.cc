@@ -1,11 +1,11 @@
+#include "host/terminal/key_reader.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <thread>
 #include <vector>
-
-#include "host/terminal.h"
 
 namespace host {
 namespace {
@@ -29,8 +29,8 @@ class KeyReaderTest : public ::testing::Test {
   void Send(const std::string& bytes) {
     ASSERT_EQ(::write(keys_[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
-  std::vector<KeyCode> Keys(const std::vector<InputEvent>& events) {
-    std::vector<KeyCode> keys;
+  std::vector<pc::KeyCode> Keys(const std::vector<InputEvent>& events) {
+    std::vector<pc::KeyCode> keys;
     for (const auto& e : events) keys.push_back(e.key);
     return keys;
   }
@@ -45,7 +45,7 @@ TEST_F(KeyReaderTest, ALoneEscapeComesAfterTheWaitAndNoSooner) {
   auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(reader.Read(events, milliseconds(5000)), KeyReader::Status::kEvents);
   auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(Keys(events), std::vector<KeyCode>{27});
+  EXPECT_EQ(Keys(events), std::vector<pc::KeyCode>{27});
   EXPECT_GE(waited, kEscapeWait);
 }
 
@@ -61,7 +61,7 @@ TEST_F(KeyReaderTest, ASequenceWhoseRestComesWithinTheWaitIsOneKey) {
          reader.Read(events, milliseconds(5000)) == KeyReader::Status::kEvents) {
   }
   rest.join();
-  EXPECT_EQ(Keys(events), (std::vector<KeyCode>{'a', -72}));
+  EXPECT_EQ(Keys(events), (std::vector<pc::KeyCode>{'a', -72}));
 }
 
 TEST_F(KeyReaderTest, WakesForASignalTimesOutAndSeesTheEnd) {

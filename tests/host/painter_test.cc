@@ -1,4 +1,4 @@
-#include "host/painter.h"
+#include "host/terminal/painter.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fake_terminal.h"
-#include "host/cp437.h"
+#include "host/terminal/cp437.h"
 
 namespace host {
 namespace {

@@ -1,11 +1,6 @@
-#include "host/midi_out.h"
+#include "host/midi/ports.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace host {
 namespace {
@@ -107,51 +102,6 @@ TEST(MidiPorts, ListNumbersThePortsAsPortTakesThem) {
             "   0  alsa    Midi Through:Midi Through Port-0 14:0\n"
             "   1  jack    system:midi_playback_1  (hardware)\n");
   EXPECT_NE(ListPorts({}).find("No MIDI system"), std::string::npos);
-}
-
-class FileOutputs : public ::testing::Test {
- protected:
-  FileOutputs()
-      : folder_(std::filesystem::temp_directory_path() /
-                ("glyf-out-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(folder_);
-  }
-  ~FileOutputs() override { std::filesystem::remove_all(folder_); }
-  std::string Read(const std::string& name) {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  std::filesystem::path folder_;
-};
-
-TEST_F(FileOutputs, SyxAppendsRawMessagesAndTraceAppendsHexLines) {
-  std::string error;
-  std::filesystem::path syx = folder_ / "a.syx";
-  { std::ofstream(syx, std::ios::binary) << "\xF0\x01\xF7"; }
-  auto out = OpenSyxFile(syx, error);
-  ASSERT_TRUE(out) << error;
-  auto trace = OpenHexTrace(folder_ / "t.txt", error);
-  ASSERT_TRUE(trace) << error;
-  for (const auto& m :
-       {std::vector<std::uint8_t>{0xF0, 0x07, 0x00, 0x78, 0xF7}, std::vector<std::uint8_t>{0xF8}}) {
-    EXPECT_TRUE(out->Send(m));
-    EXPECT_TRUE(trace->Send(m));
-  }
-  out.reset();
-  trace.reset();
-  EXPECT_EQ(Read("a.syx"), std::string("\xF0\x01\xF7\xF0\x07\x00\x78\xF7\xF8", 9));
-  EXPECT_EQ(Read("t.txt"), "F0 07 00 78 F7\nF8\n");
-}
-
-TEST_F(FileOutputs, AFailedWriteIsReportedNotLost) {
-  std::string error;
-  EXPECT_FALSE(OpenSyxFile(folder_ / "missing" / "a.syx", error));
-  EXPECT_NE(error.find("missing"), std::string::npos);
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  auto full = OpenSyxFile("/dev/full", error);
-  ASSERT_TRUE(full) << error;
-  EXPECT_FALSE(full->Send({0xF0, 0xF7}));
-  EXPECT_NE(full->failure().find("/dev/full"), std::string::npos);
 }
 
 }  // namespace

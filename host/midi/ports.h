@@ -1,32 +1,13 @@
-// Where the card's MIDI OUT goes: a port of the ALSA sequencer or of JACK
-// (through RtMidi), a .syx file, a hex trace. Each output takes whole
-// messages and says when one could not be delivered.
+// The MIDI output ports glyf can send to, as discovery finds them: how they
+// are listed for --list and how --port (or no --port) picks one. Pure: no MIDI
+// library is asked here.
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace host {
-
-class MessageOutput {
- public:
-  virtual ~MessageOutput() = default;
-  // False when the message did not get through; failure() says why.
-  virtual bool Send(const std::vector<std::uint8_t>& message) = 0;
-  const std::string& failure() const { return failure_; }
-
- protected:
-  std::string failure_;
-};
-
-// Appends raw F0...F7 bytes, the sysex librarians' format.
-std::unique_ptr<MessageOutput> OpenSyxFile(const std::filesystem::path& path, std::string& error);
-// Appends one line of upper-case hex bytes per message.
-std::unique_ptr<MessageOutput> OpenHexTrace(const std::filesystem::path& path, std::string& error);
 
 enum class MidiApi { kAlsa, kJack };
 const char* ApiName(MidiApi api);  // "alsa", "jack"
@@ -44,11 +25,10 @@ struct MidiSystem {
   std::vector<MidiPort> ports;
 };
 
-// Keeps alsa-lib and libjack from printing on stderr, and JACK from being
-// started just to look.
-void QuietMidiLibraries();
-// The output ports of every MIDI system that runs.
-MidiSystem ProbeMidi();
+// The name of glyf's client and of the virtual port it opens when no port is
+// chosen.
+inline constexpr const char* kVirtualPortName = "Glyphcaster";
+
 // One line per port, numbered as --port takes them.
 std::string ListPorts(const MidiSystem& system);
 
@@ -69,9 +49,5 @@ struct PortChoice {
 // of the first system that has any ports, else a virtual port on that
 // system, else no system.
 PortChoice ChoosePort(const MidiSystem& system, const std::optional<std::string>& request);
-
-inline constexpr const char* kVirtualPortName = "Glyphcaster";
-
-std::unique_ptr<MessageOutput> OpenMidiOutput(const PortChoice& choice, std::string& error);
 
 }  // namespace host

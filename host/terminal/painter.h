@@ -9,21 +9,13 @@
 #include <cstdint>
 #include <string>
 
+#include "host/terminal/terminal_io.h"
 #include "pc/sim/machine.h"
 
 namespace host {
 
-struct TerminalSize {
-  int rows = 0;
-  int columns = 0;
-};
-
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
-
-// What a terminal needs to be left as it was: plain colours, its own cursor
-// shape, a visible cursor.
-inline constexpr const char* kTerminalResetSequence = "\x1b[0m\x1b[0 q\x1b[?25h";
 
 // The BIOS cursor shape as a terminal cursor style (DECSCUSR): 0 hidden,
 // 1 blinking block, 3 blinking underline. The PC's cursor blinks.

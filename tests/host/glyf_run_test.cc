@@ -1,7 +1,7 @@
-// The front end on a pseudo-terminal with a small stand-in program: what the
+// A run of glyf on a pseudo-terminal with a small stand-in program: what the
 // terminal is sent, which keys reach the program, and the terminal's modes
 // afterwards.
-#include "host/front_end.h"
+#include "host/glyf_run.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -49,9 +49,9 @@ void StandInProgram() {
   }
 }
 
-class FrontEndTest : public ::testing::Test {
+class GlyfRunTest : public ::testing::Test {
  protected:
-  FrontEndTest()
+  GlyfRunTest()
       : drive_(std::filesystem::temp_directory_path() /
                ("glyf-front-" + std::to_string(::getpid()))),
         terminal_(25, 80) {
@@ -60,7 +60,7 @@ class FrontEndTest : public ::testing::Test {
     EXPECT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, &ws), 0);
     g_keys.clear();
   }
-  ~FrontEndTest() override {
+  ~GlyfRunTest() override {
     if (glyf_.joinable()) {
       Type("\x1b");
       Pump(milliseconds(3000), [&] { return finished_.load(); });
@@ -74,8 +74,10 @@ class FrontEndTest : public ::testing::Test {
   void Start(bool answer_cursor_report = true) {
     answer_ = answer_cursor_report;
     glyf_ = std::thread([this] {
-      status_ = RunGlyf({"--drive", drive_.string(), "--syx", (drive_ / "out.syx").string()},
-                        StandInProgram, FrontEndIo{slave_, slave_, ::dup(slave_), {}}, &signal_);
+      GlyfEnd end = RunGlyf({"--drive", drive_.string(), "--syx", (drive_ / "out.syx").string()},
+                            StandInProgram, GlyfIo{slave_, slave_, ::dup(slave_), {}});
+      status_ = end.status;
+      signal_ = end.signal_number;
       finished_ = true;
     });
   }
@@ -121,7 +123,7 @@ class FrontEndTest : public ::testing::Test {
   std::string received_;
 };
 
-TEST_F(FrontEndTest, PaintsTheProgramSendsItsMessagesAndLeavesThePromptAtItsCursor) {
+TEST_F(GlyfRunTest, PaintsTheProgramSendsItsMessagesAndLeavesThePromptAtItsCursor) {
   termios before{};
   ASSERT_EQ(::tcgetattr(slave_, &before), 0);
   Start();
@@ -150,7 +152,7 @@ TEST_F(FrontEndTest, PaintsTheProgramSendsItsMessagesAndLeavesThePromptAtItsCurs
             std::string("\xF0\x07\x00\x78\xF7", 5));
 }
 
-TEST_F(FrontEndTest, KeysBeforeALateCursorReportAreKeptAndTheReportIsNoKey) {
+TEST_F(GlyfRunTest, KeysBeforeALateCursorReportAreKeptAndTheReportIsNoKey) {
   Start(false);
   Type("ab");
   ASSERT_TRUE(Pump(milliseconds(5000), [&] { return Shows("HELLO"); }));
@@ -161,7 +163,7 @@ TEST_F(FrontEndTest, KeysBeforeALateCursorReportAreKeptAndTheReportIsNoKey) {
   EXPECT_EQ(g_keys, (std::vector<int>{'a', 'b', 'c', 27}));
 }
 
-TEST_F(FrontEndTest, ASignalEndsTheRunWithTheTerminalRestored) {
+TEST_F(GlyfRunTest, ASignalEndsTheRunWithTheTerminalRestored) {
   termios before{};
   ASSERT_EQ(::tcgetattr(slave_, &before), 0);
   Start();

@@ -1,4 +1,4 @@
-#include "host/midi_assembler.h"
+#include "host/midi/midi_assembler.h"
 
 namespace host {
 namespace {

@@ -1,8 +1,8 @@
-#include "host/painter.h"
+#include "host/terminal/painter.h"
 
 #include <algorithm>
 
-#include "host/cp437.h"
+#include "host/terminal/cp437.h"
 
 namespace host {
 namespace {

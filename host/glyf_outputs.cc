@@ -1,0 +1,58 @@
+#include "host/glyf_outputs.h"
+
+#include "host/midi/file/file_output.h"
+#include "host/midi/rtmidi/rtmidi_output.h"
+
+namespace host {
+namespace {
+
+std::string Quoted(const std::string& s) {
+  return "\"" + s + "\"";
+}
+
+// Adds an opened output; false (with the error set) when it did not open.
+bool Add(OpenedOutput opened, GlyfOutputs& result, const std::string& context = "") {
+  if (!opened.output) {
+    result.error = context + opened.failure.text;
+    return false;
+  }
+  result.outputs.push_back(std::move(opened.output));
+  return true;
+}
+
+}  // namespace
+
+GlyfOutputs OpenGlyfOutputs(const Options& options, const MidiSystem& midi) {
+  GlyfOutputs result;
+  PortChoice choice = ChoosePort(midi, options.port);
+  switch (choice.kind) {
+    case PortChoice::Kind::kNotFound:
+      result.error =
+          "no MIDI output port matches " + Quoted(*options.port) + "\n" + ListPorts(midi);
+      return result;
+    case PortChoice::Kind::kNoSystem: {
+      std::filesystem::path file = options.syx ? *options.syx : options.drive / "GLYF.SYX";
+      if (!options.syx && !Add(OpenSyxFile(file), result)) return result;
+      result.notice = "no MIDI system runs; messages go to " + file.string();
+      break;
+    }
+    case PortChoice::Kind::kPort:
+    case PortChoice::Kind::kVirtual: {
+      if (!Add(OpenRtMidiOutput(choice), result, "cannot open the MIDI output: ")) return result;
+      if (choice.kind == PortChoice::Kind::kPort) {
+        result.notice = std::string("MIDI out to ") + ApiName(choice.port.api) + " port " +
+                        Quoted(choice.port.name) + "; --port picks another (see --list)";
+      } else {
+        result.notice = std::string("MIDI out on virtual ") + ApiName(choice.api) + " port " +
+                        Quoted(kVirtualPortName) + "; connect it, or pick one with --port";
+      }
+      if (options.syx) result.notice += "; also to " + options.syx->string();
+      break;
+    }
+  }
+  if (options.syx && !Add(OpenSyxFile(*options.syx), result)) return result;
+  if (options.trace && !Add(OpenHexTrace(*options.trace), result)) return result;
+  return result;
+}
+
+}  // namespace host

@@ -1,0 +1,120 @@
+#include "host/midi/rtmidi/rtmidi_output.h"
+
+#include <string>
+
+#include "host/midi/midi_error.h"
+#include "host/midi/rtmidi/rtmidi_api.h"
+
+namespace host {
+namespace {
+
+// RtMidi hands JACK a ring buffer of 16,384 bytes holding the message and its
+// length; JACK drops a longer message without a word.
+constexpr std::size_t kJackMaxMessageBytes = 16384 - 1 - sizeof(int);
+
+MidiError FromRtMidi(RtMidiError::Type type) {
+  switch (type) {
+    case RtMidiError::WARNING:
+      return MidiError::kWarning;
+    case RtMidiError::DEBUG_WARNING:
+      return MidiError::kDebugWarning;
+    case RtMidiError::UNSPECIFIED:
+      return MidiError::kUnspecified;
+    case RtMidiError::NO_DEVICES_FOUND:
+      return MidiError::kNoDevicesFound;
+    case RtMidiError::INVALID_DEVICE:
+      return MidiError::kInvalidDevice;
+    case RtMidiError::MEMORY_ERROR:
+      return MidiError::kMemory;
+    case RtMidiError::INVALID_PARAMETER:
+      return MidiError::kInvalidParameter;
+    case RtMidiError::INVALID_USE:
+      return MidiError::kInvalidUse;
+    case RtMidiError::DRIVER_ERROR:
+      return MidiError::kDriver;
+    case RtMidiError::SYSTEM_ERROR:
+      return MidiError::kSystem;
+    case RtMidiError::THREAD_ERROR:
+      return MidiError::kThread;
+  }
+  return MidiError::kUnspecified;
+}
+
+class RtMidiOutput : public MessageOutput {
+ public:
+  RtMidiOutput(MidiApi api, std::unique_ptr<RtMidiOut> out, std::string destination)
+      : api_(api), out_(std::move(out)), destination_(std::move(destination)) {
+    out_->setErrorCallback(&RtMidiOutput::OnError, this);
+  }
+  // Closing the port lets JACK deliver what is still in its buffer.
+  ~RtMidiOutput() override {
+    out_->closePort();
+    out_.reset();
+  }
+
+  bool Send(const std::vector<std::uint8_t>& message) override {
+    if (api_ == MidiApi::kJack && message.size() > kJackMaxMessageBytes) {
+      failure_ = {MidiError::kMessageTooLong,
+                  "a message of " + std::to_string(message.size()) + " bytes is too long for JACK"};
+      return false;
+    }
+    if (!destination_.empty() && !DestinationPresent()) {
+      failure_ = {MidiError::kPortGone, "the MIDI port " + destination_ + " has gone"};
+      return false;
+    }
+    error_ = {};
+    out_->sendMessage(message.data(), message.size());
+    if (error_.code) {
+      failure_ = error_;
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  static void OnError(RtMidiError::Type type, const std::string& text, void* self) {
+    static_cast<RtMidiOutput*>(self)->error_ = {FromRtMidi(type),
+                                                text.empty() ? "MIDI output error" : text};
+  }
+
+  bool DestinationPresent() {
+    unsigned count = out_->getPortCount();
+    for (unsigned i = 0; i < count; ++i)
+      if (out_->getPortName(i) == destination_) return true;
+    return false;
+  }
+
+  MidiApi api_;
+  std::unique_ptr<RtMidiOut> out_;
+  std::string destination_;  // empty for a virtual port
+  OutputFailure error_;      // set by RtMidi's error callback during a send
+};
+
+}  // namespace
+
+OpenedOutput OpenRtMidiOutput(const PortChoice& choice) {
+  try {
+    if (choice.kind == PortChoice::Kind::kPort) {
+      auto out = NewRtMidiOut(choice.port.api);
+      // The list may have changed since it was read: find the port again by name.
+      unsigned count = out->getPortCount();
+      for (unsigned i = 0; i < count; ++i) {
+        if (out->getPortName(i) != choice.port.name) continue;
+        out->openPort(i, kVirtualPortName);
+        return {std::make_unique<RtMidiOutput>(choice.port.api, std::move(out), choice.port.name),
+                {}};
+      }
+      return {nullptr, {MidiError::kPortGone, "the MIDI port " + choice.port.name + " has gone"}};
+    }
+    if (choice.kind == PortChoice::Kind::kVirtual) {
+      auto out = NewRtMidiOut(choice.api);
+      out->openVirtualPort(kVirtualPortName);
+      return {std::make_unique<RtMidiOutput>(choice.api, std::move(out), ""), {}};
+    }
+  } catch (const RtMidiError& e) {
+    return {nullptr, {FromRtMidi(e.getType()), e.getMessage()}};
+  }
+  return {nullptr, {MidiError::kNoPortChosen, "no MIDI port chosen"}};
+}
+
+}  // namespace host

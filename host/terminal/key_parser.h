@@ -1,0 +1,94 @@
+// Terminal input bytes to canonical keys: which key, with which modifiers,
+// whatever the terminal's dialect. Terminals disagree on the bytes of a key
+// (xterm, tmux, rxvt, the Linux console) and TERM is often wrong inside tmux,
+// so every common encoding is accepted at once: CSI with xterm modifiers, SS3,
+// CSI u, modifyOtherKeys and the Linux console's function keys. A pure
+// function of the bytes; the PC's key codes are key_map's business.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+enum class Key : std::uint8_t {
+  kCharacter,  // TerminalKey::character says which
+  kEnter,
+  kTab,
+  kBackspace,
+  kEscape,
+  kUp,
+  kDown,
+  kRight,
+  kLeft,
+  kHome,
+  kEnd,
+  kPageUp,
+  kPageDown,
+  kInsert,
+  kDelete,
+  kF1,
+  kF2,
+  kF3,
+  kF4,
+  kF5,
+  kF6,
+  kF7,
+  kF8,
+  kF9,
+  kF10,
+  kF11,
+  kF12,
+};
+
+struct Modifiers {
+  bool shift = false;
+  bool alt = false;
+  bool ctrl = false;
+  friend bool operator==(const Modifiers&, const Modifiers&) = default;
+};
+
+struct TerminalKey {
+  Key key = Key::kCharacter;
+  // For kCharacter: the Unicode code point; a control character (01h-1Fh) is
+  // the byte a terminal sends for Ctrl with a letter or sign.
+  char32_t character = 0;
+  Modifiers modifiers;
+  friend bool operator==(const TerminalKey&, const TerminalKey&) = default;
+};
+
+struct TerminalEvent {
+  enum class Kind { kKey, kCursorReport };
+  Kind kind = Kind::kKey;
+  TerminalKey key;
+  int row = 0;  // cursor report, 1-based
+  int column = 0;
+  friend bool operator==(const TerminalEvent&, const TerminalEvent&) = default;
+};
+
+struct DecoderOptions {
+  // The tty's erase character, read before raw mode: that byte is Backspace
+  // and the other of 08h/7Fh is Ctrl+Backspace.
+  std::uint8_t erase = 0x7F;
+  // While the reply to a cursor position request is awaited, CSI row;col R is
+  // that reply (otherwise it would be Shift/Ctrl/Alt+F3).
+  bool expect_cursor_report = false;
+};
+
+struct ParseResult {
+  std::vector<TerminalEvent> events;
+  std::size_t consumed = 0;  // bytes past this are the start of an unfinished sequence
+};
+
+// A sequence left unfinished this long is taken as garbage and skipped.
+inline constexpr std::size_t kMaxSequenceBytes = 32;
+
+// Parses as much of bytes as forms whole keys. With pause false an
+// unfinished sequence at the end is left unconsumed, to be completed by the
+// next read; with pause true (no byte came within the Escape wait) it is
+// settled now: a lone ESC is the Escape key.
+ParseResult ParseInput(std::string_view bytes, const DecoderOptions& options, bool pause);
+
+}  // namespace host

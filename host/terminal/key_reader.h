@@ -1,0 +1,38 @@
+// Keys read from the terminal as they come: bytes gathered until they form
+// whole keys, a lone ESC settled by the Escape wait, and a second descriptor
+// (a signal's self-pipe) that interrupts the wait.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "host/terminal/key_decoder.h"
+
+namespace host {
+
+// A lone ESC is the Escape key once no byte has followed it this long.
+inline constexpr std::chrono::milliseconds kEscapeWait{30};
+
+class KeyReader {
+ public:
+  enum class Status { kEvents, kWoken, kTimedOut, kClosed };
+
+  KeyReader(int fd, int wake_fd, DecoderOptions options)
+      : fd_(fd), wake_fd_(wake_fd), options_(options) {}
+
+  // Blocks until at least one event is decoded, the wake descriptor is
+  // readable, the time runs out (negative: never) or the input ends.
+  Status Read(std::vector<InputEvent>& events, std::chrono::milliseconds timeout);
+
+  DecoderOptions& options() { return options_; }
+  std::size_t pending() const { return pending_.size(); }
+
+ private:
+  int fd_;
+  int wake_fd_;
+  DecoderOptions options_;
+  std::string pending_;
+};
+
+}  // namespace host

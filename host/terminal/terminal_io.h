@@ -1,0 +1,24 @@
+// Writing to the user's terminal and asking its size: what the painter, the
+// raw terminal and the run's messages share.
+#pragma once
+
+#include <string_view>
+
+namespace host {
+
+struct TerminalSize {
+  int rows = 0;
+  int columns = 0;
+};
+
+// What a terminal needs to be left as it was: plain colours, its own cursor
+// shape, a visible cursor.
+inline constexpr const char* kTerminalResetSequence = "\x1b[0m\x1b[0 q\x1b[?25h";
+
+// Writes all of text; false when the terminal is gone.
+bool WriteAll(int fd, std::string_view text);
+
+// The window size of the terminal on fd; 0x0 when fd is no terminal.
+TerminalSize SizeOf(int fd);
+
+}  // namespace host
