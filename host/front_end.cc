@@ -275,7 +275,6 @@ int RunGlyf(const std::vector<std::string>& arguments, const std::function<void(
   machine_options.drive_c = options.drive;
   pc::sim::Machine machine(machine_options);
   machine.SetClock(pc::sim::HostTickClock());
-  machine.SetPortTraceEnabled(false);
   for (int r = 1; r <= kScreenRows; ++r)
     for (int c = 1; c <= kScreenColumns; ++c) machine.SetCell(r, c, kUnknownCell);
   machine.SetCursor(std::clamp(cursor_row, 1, kScreenRows) - 1,
@@ -328,7 +327,6 @@ int RunGlyf(const std::vector<std::string>& arguments, const std::function<void(
         size = SizeOf(io.out);
         painter.Invalidate();
       }
-      m.ClearVideoStores();
       painter.Paint(m, size, paint);
       flush();
       std::vector<InputEvent> events;
