@@ -114,6 +114,25 @@ TEST_F(MpuUartTest, AbsentCardTimesOutAfterAboutOneSecondOfTicks) {
   }
 }
 
+// Each poll is a port read, and a port read costs bus time as on ISA, so the
+// million polls of the cap take a second of machine time on the host's clock
+// too, however fast the host runs them: the time-out spans 18 or 19 ticks
+// (the 19th change ends it early), as on a PC, not the fraction of a tick
+// the host took.
+TEST_F(MpuUartTest, AbsentCardTimesOutAfterAboutOneSecondOfMachineTime) {
+  pc::sim::MachineOptions no_card;
+  no_card.mpu_present = false;
+  Reboot(no_card);
+  machine().SetClock(pc::sim::HostTickClock());
+  StopPortTrace();
+  auto tick = [] { return pc::PeekWord(pc::kBiosDataSegment, pc::kBdaTickCount); };
+  const std::uint16_t start = tick();
+  EXPECT_FALSE(midi::MpuReset(k330));
+  const std::uint16_t span = static_cast<std::uint16_t>(tick() - start);
+  EXPECT_GE(span, 18u);
+  EXPECT_LE(span, midi::kTimeoutTickChanges);
+}
+
 TEST_F(MpuUartTest, StuckCardTimesOutOnThePollCapWhenTheTimerStandsStill) {
   machine().mpu().SetStuckBusy(true);
   StopPortTrace();

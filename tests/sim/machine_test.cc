@@ -102,6 +102,22 @@ TEST_F(MachineTest, MpuAcknowledgesResetAndUartModeThenSendsData) {
   EXPECT_TRUE(machine().mpu().uart_mode());
 }
 
+// Commands beyond reset and UART mode are answered as the card does (an
+// acknowledge in intelligent mode, nothing in UART mode) and reported.
+TEST_F(MachineTest, MpuUnknownCommandsAreAnsweredAsTheCardDoesAndReported) {
+  pc::PortWrite(0x331, 0xFF);
+  pc::PortRead(0x330);
+  pc::PortWrite(0x331, 0xAC);  // intelligent mode: request version
+  EXPECT_EQ(pc::PortRead(0x331) & 0x80, 0);
+  EXPECT_EQ(pc::PortRead(0x330), 0xFE);
+  pc::PortWrite(0x331, 0x3F);
+  pc::PortRead(0x330);
+  pc::PortWrite(0x331, 0x3F);  // UART mode again: ignored
+  EXPECT_EQ(pc::PortRead(0x331) & 0x80, 0x80);
+  EXPECT_EQ(events().unknown_mpu_commands(), (std::vector<std::uint8_t>{0xAC, 0x3F}));
+  EXPECT_TRUE(machine().mpu().uart_mode());
+}
+
 TEST_F(MachineTest, MpuBusyForPollsAfterEachWrite) {
   machine().mpu().SetBusyPolls(2);
   pc::PortWrite(0x331, 0xFF);
@@ -117,6 +133,36 @@ TEST_F(MachineTest, AbsentMpuReadsLikeAnEmptyBus) {
   pc::PortWrite(0x331, 0xFF);
   EXPECT_EQ(pc::PortRead(0x331), 0xFF);
   EXPECT_EQ(pc::PortRead(0x330), 0xFF);
+}
+
+TEST_F(MachineTest, ALaterDeviceTakesOverSharedPortsUntilItIsRemoved) {
+  auto answer = [](std::uint8_t value) { return [value](std::uint16_t) { return value; }; };
+  pc::sim::PortBus& bus = machine().bus();
+  bus.Install(0x300, 4, answer(0x11), nullptr);
+  auto later = bus.Install(0x302, 4, answer(0x22), nullptr);
+  struct Row {
+    std::uint16_t port;
+    std::uint8_t with_both;
+    std::uint8_t after_removal;
+  } rows[] = {{0x300, 0x11, 0x11}, {0x302, 0x22, 0x11}, {0x305, 0x22, 0xFF}, {0x306, 0xFF, 0xFF}};
+  for (const Row& row : rows) EXPECT_EQ(pc::PortRead(row.port), row.with_both) << row.port;
+  bus.Remove(later);
+  for (const Row& row : rows) EXPECT_EQ(pc::PortRead(row.port), row.after_removal) << row.port;
+}
+
+// An ISA I/O cycle takes about a microsecond; the clock is handed the sum.
+TEST_F(MachineTest, EveryPortAccessCostsBusTimeThatTheClockIsHanded) {
+  pc::sim::BusTime handed{};
+  machine().SetClock([&](pc::sim::BusTime bus_time) {
+    handed = bus_time;
+    return 0u;
+  });
+  pc::PortWrite(0x300, 0);
+  pc::PortRead(0x330);
+  pc::PortRead(0x3DA);
+  EXPECT_EQ(machine().bus().elapsed(), std::chrono::microseconds(3));
+  pc::PeekWord(pc::kBiosDataSegment, pc::kBdaTickCount);
+  EXPECT_EQ(handed, std::chrono::microseconds(3));
 }
 
 TEST_F(MachineTest, CrtStatusRetraceBitAlternates) {
