@@ -1,5 +1,6 @@
 #include "host/glyf_run.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "app/exit_status.h"
 #include "host/glyf_outputs.h"
@@ -49,6 +51,9 @@ GlyfEnd Written(bool written) {
 std::string TerminalProblem(const GlyfIo& io, TerminalSize size) {
   if (!::isatty(io.in) || !::isatty(io.out))
     return "standard input and output must be a terminal: glyf shows the PC's screen there";
+  if (const char* term = std::getenv("TERM"); term != nullptr && std::string(term) == "dumb")
+    return "TERM is dumb: glyf needs a terminal that can place the cursor to show the PC's "
+           "screen";
   if (size.rows < kScreenRows || size.columns < kScreenColumns)
     return "the terminal has " + std::to_string(size.columns) + "x" + std::to_string(size.rows) +
            " cells; glyf needs at least 80x25";
@@ -64,6 +69,25 @@ std::string DriveProblem(const std::filesystem::path& drive) {
          " as drive C:" + (ec ? ": " + ec.message() : std::string());
 }
 
+// NO_COLOR set to anything (the no-color convention) asks for what --mono
+// gives: a PC with the monochrome adapter, which its program knows.
+pc::sim::Adapter AdapterFor(const Options& options) {
+  const char* no_color = std::getenv("NO_COLOR");
+  bool mono = options.mono || (no_color != nullptr && *no_color != '\0');
+  return mono ? pc::sim::Adapter::kMono : pc::sim::Adapter::kColour;
+}
+
+// What the tty made of keys before raw mode, for the decoder.
+DecoderOptions DecoderOptionsOf(const RawTerminal& terminal) {
+  DecoderOptions options;
+  options.erase = terminal.erase();
+  options.interrupt = terminal.SignalCharacter(VINTR);
+  options.quit = terminal.SignalCharacter(VQUIT);
+  options.suspend = terminal.SignalCharacter(VSUSP);
+  options.expect_cursor_report = true;
+  return options;
+}
+
 // The program running on the terminal, from raw mode in to raw mode out.
 class TerminalRun {
  public:
@@ -75,7 +99,8 @@ class TerminalRun {
     std::string error;
     if (!terminal.Enter(error)) return Fail(io_, error);
     QuietStderr quiet(io_.err);
-    KeyReader reader(io_.in, signals_.wake_fd(), DecoderOptions{terminal.erase(), true});
+    KeyReader reader(io_.in, signals_.wake_fd(), DecoderOptionsOf(terminal),
+                     EscapeWaitFrom(std::getenv("ESCDELAY")));
     CursorReport cursor = AskCursorPosition(io_.out, reader, signals_);
 
     pc::sim::Machine machine(MachineOptions());
@@ -116,6 +141,7 @@ class TerminalRun {
  private:
   pc::sim::MachineOptions MachineOptions() const {
     pc::sim::MachineOptions machine_options;
+    machine_options.adapter = AdapterFor(options_);
     machine_options.mpu_base = options_.mpu_base;
     machine_options.drive_c = options_.drive;
     return machine_options;
@@ -129,7 +155,11 @@ class TerminalRun {
       for (int c = 1; c <= kScreenColumns; ++c) machine.SetCell(r, c, kUnknownCell);
     machine.SetCursor(std::clamp(cursor.row, 1, kScreenRows) - 1,
                       std::clamp(cursor.column, 1, kScreenColumns) - 1);
-    for (const InputEvent& e : cursor.early_keys) machine.PushKey(e.key);
+    for (const InputEvent& e : cursor.early_keys) {
+      if (e.kind == InputEvent::Kind::kKey) machine.PushKey(e.key);
+      if (e.kind == InputEvent::Kind::kSignal && early_signal_ == 0)
+        early_signal_ = e.signal_number;
+    }
   }
 
   // The card's MIDI OUT, a byte at a time, to every output as whole messages;
@@ -167,16 +197,16 @@ class TerminalRun {
   // until keys come, noting signals, a resize and a continue on the way.
   void PumpKeys(pc::sim::Machine& m, RawTerminal& terminal, KeyReader& reader,
                 ScreenPainter& painter) {
+    if (int early = std::exchange(early_signal_, 0); early != 0) ActOnSignalKey(early);
     for (;;) {
       if (signals_.stop_signal() != 0) throw HostStop{signals_.stop_signal()};
       if (signals_.TakeContinued()) {
         terminal.Reenter();
-        painter.Invalidate();
-      }
-      if (signals_.TakeResized()) {
         size_ = SizeOf(io_.out);
-        painter.Invalidate();
+        painter.Redraw();
       }
+      // The painter clears and repaints when it sees the new size.
+      if (signals_.TakeResized()) size_ = SizeOf(io_.out);
       painter.Paint(m, size_, paint_);
       Flush();
       std::vector<InputEvent> events;
@@ -187,10 +217,23 @@ class TerminalRun {
         if (e.kind == InputEvent::Kind::kKey) m.PushKey(e.key);
         if (e.kind == InputEvent::Kind::kCursorReport)
           reader.options().expect_cursor_report = false;
+        if (e.kind == InputEvent::Kind::kSignal) ActOnSignalKey(e.signal_number);
       }
       if (!events.empty()) Notify(RunEvent::kKeysRead);
       if (m.keys_left() > 0) return;
     }
+  }
+
+  // Ctrl+C and Ctrl+\ end the run as their signals would. Ctrl+Z stops the
+  // whole job, as the tty would, so that a shell or script that started glyf
+  // has the terminal back too; the cursor goes to the last row first, below
+  // the window, for the shell's lines. The SIGTSTP handler leaves raw mode
+  // before the stop, and the next key wait redraws once continued.
+  void ActOnSignalKey(int signal_number) {
+    if (signal_number != SIGTSTP) throw HostStop{signal_number};
+    paint_ += "\x1b[" + std::to_string(std::max(size_.rows, 1)) + ";1H";
+    Flush();
+    ::kill(0, SIGTSTP);
   }
 
   void Flush() {
@@ -211,6 +254,7 @@ class TerminalRun {
   MidiAssembler assembler_;
   std::vector<MidiAssembler::Message> messages_;
   std::string midi_failure_;
+  int early_signal_ = 0;  // a job-control key typed before the first key wait
 };
 
 }  // namespace

@@ -146,6 +146,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
       o.help = true;
     } else if (name == "--version") {
       o.version = true;
+    } else if (name == "--mono") {
+      if (value) {
+        parsed.error = "--mono takes no value";
+        return parsed;
+      }
+      o.mono = true;
     } else if (name == "--drive") {
       auto v = take();
       if (!v) return parsed;
@@ -210,6 +216,8 @@ Options set up the simulated PC; the program itself takes no arguments.
                 connect; with no MIDI system, the file GLYF.SYX in the drive
   --syx FILE    also append every message to FILE (raw F0...F7 bytes)
   --trace FILE  also append every message to FILE as a line of hex bytes
+  --mono        a monochrome display adapter: no colours (also when NO_COLOR
+                is set)
   --list        list the MIDI output ports and exit
   --help        show this help and exit
   --version     show the version and exit

@@ -16,6 +16,7 @@ struct Options {
   std::optional<std::string> port;
   std::optional<std::filesystem::path> syx;
   std::optional<std::filesystem::path> trace;
+  bool mono = false;  // a monochrome display adapter instead of the colour one
   bool list = false;
   bool help = false;
   bool version = false;

@@ -23,7 +23,7 @@ CursorReport AskCursorPosition(int out, KeyReader& reader, SignalScope& signals,
         report.row = e.row;
         report.column = e.column;
         report.answered = true;
-      } else if (e.kind == InputEvent::Kind::kKey) {
+      } else if (e.kind != InputEvent::Kind::kCursorReport) {
         report.early_keys.push_back(e);
       }
     }

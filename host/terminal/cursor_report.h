@@ -1,6 +1,6 @@
 // Where the terminal's cursor stands when glyf starts, which is where the PC's
 // cursor starts: asked with ESC[6n and awaited for a bounded time. Keys typed
-// meanwhile are kept for the program.
+// meanwhile are kept for the program, a job-control key for the run.
 #pragma once
 
 #include <chrono>
@@ -17,7 +17,7 @@ struct CursorReport {
   int row = 1;  // 1-based; 1,1 when the terminal did not answer in time
   int column = 1;
   bool answered = false;
-  std::vector<InputEvent> early_keys;  // typed before the answer
+  std::vector<InputEvent> early_keys;  // typed before the answer (kKey and kSignal)
 };
 
 // Asks and waits until the answer, an ending signal, the end of the input or

@@ -1,6 +1,6 @@
 // Terminal input to PC key codes: the parser's canonical keys mapped through
-// the key map, keys a PC keyboard does not have left out, cursor reports
-// passed on.
+// the key map, keys a PC keyboard does not have left out, cursor reports and
+// the job-control keys' signals passed on.
 #pragma once
 
 #include <cstddef>
@@ -13,11 +13,12 @@
 namespace host {
 
 struct InputEvent {
-  enum class Kind { kKey, kCursorReport };
+  enum class Kind { kKey, kCursorReport, kSignal };
   Kind kind = Kind::kKey;
   pc::KeyCode key = 0;
   int row = 0;  // cursor report, 1-based
   int column = 0;
+  int signal_number = 0;  // kSignal: what the tty would have raised for the key
   friend bool operator==(const InputEvent&, const InputEvent&) = default;
 };
 

@@ -1,5 +1,7 @@
 #include "host/terminal/key_map.h"
 
+#include <signal.h>
+
 #include "host/terminal/cp437.h"
 
 namespace host {
@@ -166,6 +168,19 @@ std::optional<pc::KeyCode> PcKeyCode(const TerminalKey& key) {
   for (const KeyRow& row : kNamedKeys)
     if (row.key == key.key) return NamedKeyCode(row, key.modifiers);
   return std::nullopt;
+}
+
+int TerminalSignal(const TerminalKey& key) {
+  switch (key.key) {
+    case Key::kInterrupt:
+      return SIGINT;
+    case Key::kQuit:
+      return SIGQUIT;
+    case Key::kSuspend:
+      return SIGTSTP;
+    default:
+      return 0;
+  }
 }
 
 }  // namespace host

@@ -32,8 +32,19 @@ Key FunctionKey(int n) {  // 1-12
   return static_cast<Key>(static_cast<int>(Key::kF1) + n - 1);
 }
 
-// A byte below 80h that stands for itself.
+// The job-control key a control character stands for on this tty, if any.
+std::optional<Key> JobControlKey(std::uint8_t b, const DecoderOptions& options) {
+  if (b == 0) return std::nullopt;
+  if (b == options.interrupt) return Key::kInterrupt;
+  if (b == options.quit) return Key::kQuit;
+  if (b == options.suspend) return Key::kSuspend;
+  return std::nullopt;
+}
+
+// A byte below 80h that stands for itself. The tty's job-control characters
+// come first: with ISIG on it would have taken them before any other meaning.
 TerminalKey PlainByte(std::uint8_t b, const DecoderOptions& options) {
+  if (auto job = JobControlKey(b, options)) return Named(*job);
   if (b == options.erase) return Named(Key::kBackspace);
   if (b == kBs || b == kDel) return Named(Key::kBackspace, {.ctrl = true});
   if (b == 0) return Character('@', {.ctrl = true});  // Ctrl+2, Ctrl+Space
@@ -43,7 +54,12 @@ TerminalKey PlainByte(std::uint8_t b, const DecoderOptions& options) {
 }
 
 // A key reported as a code point with modifiers (CSI u and modifyOtherKeys).
-std::optional<TerminalKey> CodePointKey(int code, Modifiers m) {
+// Ctrl (with or without Shift) and a letter or sign whose control character
+// is a job-control character is that key, as the plain byte would be.
+std::optional<TerminalKey> CodePointKey(int code, Modifiers m, const DecoderOptions& options) {
+  if (m.ctrl && !m.alt && code >= 0x40 && code <= 0x7E)
+    if (auto job = JobControlKey(static_cast<std::uint8_t>(code & 0x1F), options))
+      return Named(*job);
   switch (code) {
     case '\r':
       return Named(Key::kEnter, m);
@@ -132,13 +148,13 @@ void ParsedCsi(const Csi& csi, const DecoderOptions& options, ParseResult& r) {
   switch (csi.final) {
     case '~':
       if (csi.Parameter(0, 0) == 27) {
-        Emit(r, CodePointKey(csi.Parameter(2, 0), m));  // modifyOtherKeys: 27;mods;code~
+        Emit(r, CodePointKey(csi.Parameter(2, 0), m, options));  // modifyOtherKeys: 27;mods;code~
       } else {
         Emit(r, TildeKey(csi.Parameter(0, 0), m));
       }
       return;
     case 'u':
-      Emit(r, CodePointKey(csi.Parameter(0, 0), m));
+      Emit(r, CodePointKey(csi.Parameter(0, 0), m, options));
       return;
     case 'Z':
       Emit(r, Named(Key::kTab, {.shift = true}));

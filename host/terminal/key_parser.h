@@ -41,6 +41,11 @@ enum class Key : std::uint8_t {
   kF10,
   kF11,
   kF12,
+  // The keys the tty's line discipline turns into signals when ISIG is on
+  // (Ctrl+C, Ctrl+\, Ctrl+Z by default); in raw mode they arrive as bytes.
+  kInterrupt,
+  kQuit,
+  kSuspend,
 };
 
 struct Modifiers {
@@ -75,6 +80,11 @@ struct DecoderOptions {
   // While the reply to a cursor position request is awaited, CSI row;col R is
   // that reply (otherwise it would be Shift/Ctrl/Alt+F3).
   bool expect_cursor_report = false;
+  // The tty's intr, quit and susp characters, read before raw mode like
+  // erase; 0 when the tty had none (they never stand for Ctrl+@, which is NUL).
+  std::uint8_t interrupt = 0x03;
+  std::uint8_t quit = 0x1C;
+  std::uint8_t suspend = 0x1A;
 };
 
 struct ParseResult {

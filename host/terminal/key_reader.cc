@@ -8,6 +8,17 @@
 
 namespace host {
 
+std::chrono::milliseconds EscapeWaitFrom(const char* escdelay) {
+  if (escdelay == nullptr || *escdelay == '\0') return kEscapeWait;
+  long long ms = 0;
+  for (const char* p = escdelay; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return kEscapeWait;
+    ms = ms * 10 + (*p - '0');
+    if (ms > kLongestEscapeWait.count()) return kEscapeWait;
+  }
+  return std::chrono::milliseconds(ms);
+}
+
 KeyReader::Status KeyReader::Read(std::vector<InputEvent>& events,
                                   std::chrono::milliseconds timeout) {
   using Clock = std::chrono::steady_clock;
@@ -20,8 +31,8 @@ KeyReader::Status KeyReader::Read(std::vector<InputEvent>& events,
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       wait_ms = static_cast<int>(std::max<long long>(0, left.count()));
     }
-    if (unfinished && (wait_ms < 0 || wait_ms > kEscapeWait.count()))
-      wait_ms = static_cast<int>(kEscapeWait.count());
+    if (unfinished && (wait_ms < 0 || wait_ms > escape_wait_.count()))
+      wait_ms = static_cast<int>(escape_wait_.count());
     pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
     int n = ::poll(fds, wake_fd_ >= 0 ? 2 : 1, wait_ms);
     if (n < 0) {

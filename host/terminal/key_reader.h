@@ -11,15 +11,24 @@
 
 namespace host {
 
-// A lone ESC is the Escape key once no byte has followed it this long.
-inline constexpr std::chrono::milliseconds kEscapeWait{30};
+// A lone ESC is the Escape key once no byte has followed it this long: long
+// enough for the rest of a key's sequence to cross a slow ssh link.
+inline constexpr std::chrono::milliseconds kEscapeWait{100};
+// The longest ESCDELAY taken; anything longer is no escape delay but a typo.
+inline constexpr std::chrono::milliseconds kLongestEscapeWait{10000};
+
+// The Escape wait the user asked for in ESCDELAY (milliseconds, as curses
+// programs read it); kEscapeWait when it is unset, empty, not a whole number
+// or longer than kLongestEscapeWait.
+std::chrono::milliseconds EscapeWaitFrom(const char* escdelay);
 
 class KeyReader {
  public:
   enum class Status { kEvents, kWoken, kTimedOut, kClosed };
 
-  KeyReader(int fd, int wake_fd, DecoderOptions options)
-      : fd_(fd), wake_fd_(wake_fd), options_(options) {}
+  KeyReader(int fd, int wake_fd, DecoderOptions options,
+            std::chrono::milliseconds escape_wait = kEscapeWait)
+      : fd_(fd), wake_fd_(wake_fd), options_(options), escape_wait_(escape_wait) {}
 
   // Blocks until at least one event is decoded, the wake descriptor is
   // readable, the time runs out (negative: never) or the input ends.
@@ -32,6 +41,7 @@ class KeyReader {
   int fd_;
   int wake_fd_;
   DecoderOptions options_;
+  std::chrono::milliseconds escape_wait_;
   std::string pending_;
 };
 

@@ -13,6 +13,38 @@ constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr std::uint8_t kAttributeBlink = 0x80;
 constexpr std::uint16_t kCursorHidden = 0x2000;   // start line bit 5 switches the cursor off
 constexpr std::uint16_t kTerminalBlank = 0x0720;  // what a terminal's own blank looks like
+constexpr std::uint8_t kAttributeIntense = 0x08;
+
+// The monochrome display knows no colours: black on black shows nothing
+// (00h, 08h, 80h, 88h), black on white is reverse video (70h), foreground 1
+// is underlined (01h), and every other pair is normal text; intensity and
+// blink apply to all that show.
+std::string MonoSgr(std::uint8_t attribute) {
+  int foreground = attribute & 0x07;
+  int background = (attribute >> 4) & 0x07;
+  if (foreground == 0 && background == 0) return "0;8";
+  std::string sgr = "0";
+  if (attribute & kAttributeIntense) sgr += ";1";
+  if (foreground == 1) sgr += ";4";
+  if (attribute & kAttributeBlink) sgr += ";5";
+  if (foreground == 0 && background == 7) sgr += ";7";
+  return sgr;
+}
+
+std::string ColourSgr(std::uint8_t attribute) {
+  int foreground = attribute & 0x0F;
+  int background = (attribute >> 4) & 0x07;
+  std::string sgr = "0;";
+  if (attribute & kAttributeBlink) sgr += "5;";
+  sgr += std::to_string((foreground < 8 ? 30 : 90) + kAnsiColour[foreground & 7]);
+  sgr += ';';
+  sgr += std::to_string(40 + kAnsiColour[background]);
+  return sgr;
+}
+
+bool FitsScreen(TerminalSize size) {
+  return size.rows >= kScreenRows && size.columns >= kScreenColumns;
+}
 
 }  // namespace
 
@@ -23,15 +55,8 @@ int CursorStyle(std::uint16_t shape) {
   return end - start <= 1 ? 3 : 1;
 }
 
-std::string SgrFor(std::uint8_t attribute) {
-  int foreground = attribute & 0x0F;
-  int background = (attribute >> 4) & 0x07;
-  std::string sgr = "0;";
-  if (attribute & kAttributeBlink) sgr += "5;";
-  sgr += std::to_string((foreground < 8 ? 30 : 90) + kAnsiColour[foreground & 7]);
-  sgr += ';';
-  sgr += std::to_string(40 + kAnsiColour[background]);
-  return sgr;
+std::string SgrFor(std::uint8_t attribute, pc::sim::Adapter adapter) {
+  return adapter == pc::sim::Adapter::kMono ? MonoSgr(attribute) : ColourSgr(attribute);
 }
 
 ScreenPainter::ScreenPainter() {
@@ -55,6 +80,7 @@ void ScreenPainter::MoveTo(int row, int column, std::string& out) {
 }
 
 void ScreenPainter::PaintCells(pc::sim::Machine& machine, TerminalSize size, std::string& out) {
+  pc::sim::Adapter adapter = machine.video().adapter();
   int rows = std::min(size.rows, kScreenRows);
   int columns = std::min(size.columns, kScreenColumns);
   for (int r = 0; r < rows; ++r) {
@@ -70,7 +96,7 @@ void ScreenPainter::PaintCells(pc::sim::Machine& machine, TerminalSize size, std
       MoveTo(r, c, out);
       std::uint8_t attribute = static_cast<std::uint8_t>(cell >> 8);
       if (attribute != attribute_) {
-        out += "\x1b[" + SgrFor(attribute) + 'm';
+        out += "\x1b[" + SgrFor(attribute, adapter) + 'm';
         attribute_ = attribute;
       }
       out += Cp437Utf8(static_cast<std::uint8_t>(cell & 0xFF));
@@ -83,7 +109,47 @@ void ScreenPainter::PaintCells(pc::sim::Machine& machine, TerminalSize size, std
   }
 }
 
+void ScreenPainter::Forget() {
+  attribute_ = -1;
+  cursor_row_ = -1;
+  cursor_column_ = -1;
+  cursor_style_ = -1;
+  cursor_visible_ = -1;
+}
+
+// Cells the program never wrote stay the terminal's: blank now, as before
+// they showed its own text.
+void ScreenPainter::Clear(std::string& out) {
+  out += "\x1b[0m\x1b[2J";
+  for (auto& cell : shown_)
+    if (cell != kUnknown) cell = kDirty;
+  Forget();
+  clear_pending_ = false;
+  notice_shown_ = false;
+  ++clears_;
+}
+
+bool ScreenPainter::Prepare(TerminalSize size, std::string& out) {
+  if (size_ == TerminalSize{}) {
+    size_ = size;  // the first paint draws over what the terminal shows
+  } else if (size != size_) {
+    size_ = size;
+    clear_pending_ = true;
+  }
+  if (clear_pending_) Clear(out);
+  if (FitsScreen(size)) return true;
+  if (!notice_shown_) {
+    out += "\x1b[?25l\x1b[1;1H";
+    out += kTooSmallNotice.substr(0, static_cast<std::size_t>(std::max(size.columns, 0)));
+    Forget();
+    cursor_visible_ = 0;
+    notice_shown_ = true;
+  }
+  return false;
+}
+
 void ScreenPainter::Paint(pc::sim::Machine& machine, TerminalSize size, std::string& out) {
+  if (!Prepare(size, out)) return;
   PaintCells(machine, size, out);
   std::uint8_t page = machine.ReadByte(pc::kBiosDataSegment, pc::kBdaActivePage);
   pc::CursorState cursor = machine.Cursor(page);
@@ -108,11 +174,12 @@ void ScreenPainter::Paint(pc::sim::Machine& machine, TerminalSize size, std::str
 
 void ScreenPainter::Scroll(pc::sim::Machine& machine, int top, int bottom, int lines,
                            TerminalSize size, std::string& out) {
-  PaintCells(machine, size, out);
+  bool shown = Prepare(size, out);
+  if (shown) PaintCells(machine, size, out);
   top = std::max(top, 0);
   bottom = std::min(bottom, kScreenRows - 1);
   if (top >= bottom || lines <= 0 || lines > bottom - top) return;
-  if (size.rows > bottom) {
+  if (shown) {
     // New lines come in the terminal's own colours, as blanks it owns.
     out += "\x1b[0m\x1b[" + std::to_string(top + 1) + ';' + std::to_string(bottom + 1) + 'r';
     out += "\x1b[" + std::to_string(bottom + 1) + ";1H";
@@ -132,23 +199,20 @@ void ScreenPainter::Scroll(pc::sim::Machine& machine, int top, int bottom, int l
         shown_[i] = kUnknown;
         adopted_[i] = kTerminalBlank;
       }
-      // A terminal too short to scroll has the program's cells painted anew.
-      if (size.rows <= bottom && shown_[i] != kUnknown) shown_[i] = kDirty;
+      // A terminal showing the notice has the program's cells painted anew.
+      if (!shown && shown_[i] != kUnknown) shown_[i] = kDirty;
     }
   }
 }
 
-void ScreenPainter::Invalidate() {
-  for (auto& cell : shown_)
-    if (cell != kUnknown) cell = kDirty;
-  attribute_ = -1;
-  cursor_row_ = -1;
-  cursor_column_ = -1;
-  cursor_style_ = -1;
-  cursor_visible_ = -1;
+void ScreenPainter::Redraw() {
+  clear_pending_ = true;
 }
 
+// On a terminal too small for the screen the notice goes and what fits is
+// painted: the shell prompt still comes back at the program's cursor.
 void ScreenPainter::Leave(pc::sim::Machine& machine, TerminalSize size, std::string& out) {
+  if (!Prepare(size, out)) Clear(out);
   PaintCells(machine, size, out);
   std::uint8_t page = machine.ReadByte(pc::kBiosDataSegment, pc::kBdaActivePage);
   pc::CursorState cursor = machine.Cursor(page);

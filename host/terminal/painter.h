@@ -2,12 +2,16 @@
 // terminal with direct escape sequences. Like the PC program it draws over
 // what the terminal shows: a cell is painted only once the program has
 // changed it, so text that was on the terminal before stays around the
-// program's window, and only changed cells are sent.
+// program's window, and only changed cells are sent. Colours are the colour
+// adapter's; the monochrome adapter's attributes become plain SGR renditions.
+// A terminal that changes size is cleared and painted anew; one smaller than
+// 80x25 shows a notice instead of a cut screen.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "host/terminal/terminal_io.h"
 #include "pc/sim/machine.h"
@@ -21,8 +25,13 @@ inline constexpr int kScreenColumns = 80;
 // 1 blinking block, 3 blinking underline. The PC's cursor blinks.
 int CursorStyle(std::uint16_t shape);
 
-// SGR parameters of a PC attribute byte, e.g. "0;5;97;44".
-std::string SgrFor(std::uint8_t attribute);
+// SGR parameters of a PC attribute byte on an adapter: colours on the colour
+// adapter ("0;5;97;44"), no colour numbers at all on the monochrome one
+// ("0;1;4" for 09h, intense underline).
+std::string SgrFor(std::uint8_t attribute, pc::sim::Adapter adapter);
+
+// What a terminal smaller than the PC's screen shows at its top-left.
+inline constexpr std::string_view kTooSmallNotice = "enlarge the terminal to 80x25";
 
 class ScreenPainter {
  public:
@@ -33,6 +42,9 @@ class ScreenPainter {
   void Adopt(pc::sim::Machine& machine);
 
   // Appends what brings the terminal up to the machine's screen and cursor.
+  // A size other than the last paint's, or a Redraw, clears the whole
+  // terminal first, rows below the 25th included; below 80x25 only
+  // kTooSmallNotice is shown until the terminal is large enough again.
   void Paint(pc::sim::Machine& machine, TerminalSize size, std::string& out);
 
   // Before the machine scrolls rows top..bottom (0-based) up by lines:
@@ -41,9 +53,14 @@ class ScreenPainter {
   void Scroll(pc::sim::Machine& machine, int top, int bottom, int lines, TerminalSize size,
               std::string& out);
 
-  // Every cell the program has painted is painted again at the next Paint,
-  // e.g. after the terminal was resized and may have lost them.
-  void Invalidate();
+  // The terminal no longer shows what was painted (the shell wrote on it
+  // while glyf was stopped): the next Paint clears it and paints every cell
+  // the program has written again.
+  void Redraw();
+
+  // How often the terminal has been cleared: a status line below the PC's
+  // screen paints itself again after a Paint that changed this.
+  int clears() const { return clears_; }
 
   // The last paint: the cursor left at the BIOS cursor for the shell prompt,
   // colours and cursor style back to the terminal's own.
@@ -56,6 +73,10 @@ class ScreenPainter {
 
   void PaintCells(pc::sim::Machine& machine, TerminalSize size, std::string& out);
   void MoveTo(int row, int column, std::string& out);
+  // Follows a change of size and a Redraw; true when the screen can be shown.
+  bool Prepare(TerminalSize size, std::string& out);
+  void Clear(std::string& out);
+  void Forget();  // the terminal's state as the painter knows it
 
   std::array<std::int32_t, kCells> shown_;
   std::array<std::uint16_t, kCells> adopted_;
@@ -64,6 +85,10 @@ class ScreenPainter {
   int cursor_column_ = -1;
   int cursor_style_ = -1;
   int cursor_visible_ = -1;
+  TerminalSize size_;  // at the last paint; 0x0 before the first
+  bool clear_pending_ = false;
+  bool notice_shown_ = false;
+  int clears_ = 0;
 };
 
 }  // namespace host

@@ -61,6 +61,11 @@ bool RawTerminal::Enter(std::string& error) {
   return true;
 }
 
+std::uint8_t RawTerminal::SignalCharacter(int index) const {
+  if ((saved_.c_lflag & ISIG) == 0) return 0;
+  return saved_.c_cc[index];
+}
+
 void RawTerminal::Reenter() {
   if (!raw_) return;
   termios raw = RawModes(saved_);

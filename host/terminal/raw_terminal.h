@@ -30,6 +30,9 @@ class RawTerminal {
 
   // The tty's erase character as it was before raw mode (08h or 7Fh).
   std::uint8_t erase() const { return erase_; }
+  // The character that raised a signal before raw mode (index VINTR, VQUIT
+  // or VSUSP); 0 when none did (ISIG off, or the character disabled).
+  std::uint8_t SignalCharacter(int index) const;
   int in() const { return in_; }
   int out() const { return out_; }
 

@@ -9,6 +9,7 @@ namespace host {
 struct TerminalSize {
   int rows = 0;
   int columns = 0;
+  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
 
 // What a terminal needs to be left as it was: plain colours, its own cursor

@@ -14,8 +14,9 @@ import time
 GLYF = os.environ["GLYF"]
 EXPECTED_SYX = os.environ.get("GLYF_EXPECTED_SYX", "")
 RECEIVER = os.environ.get("GLYF_MIDI_RECEIVER", "")
-# After a lone Escape, glyf waits this long for more bytes; tests wait longer.
-ESCAPE_SETTLE = 0.15
+# After a lone Escape, glyf waits 100 ms for more bytes (ESCDELAY unset);
+# tests wait longer.
+ESCAPE_SETTLE = 0.3
 
 
 class Failure(Exception):
@@ -89,6 +90,43 @@ def _attributes_from_sgr_line(line, width, state):
     return cells[:width]
 
 
+_RENDITION_ON = {1: "b", 4: "u", 5: "k", 7: "r", 8: "h"}
+_RENDITION_OFF = {22: "b", 24: "u", 25: "k", 27: "r", 28: "h"}
+
+
+def _is_colour_number(p):
+    return 30 <= p <= 38 or 40 <= p <= 48 or 90 <= p <= 97 or 100 <= p <= 107
+
+
+def _renditions_from_sgr_line(line, width, state, colours):
+    """Cells of one capture-pane -e line as sorted rendition letters (b bold,
+    u underline, k blink, r reverse, h hidden; "" plain). Colour numbers seen
+    are added to colours. state carries the set over from line to line."""
+    cells = []
+    i = 0
+    while i < len(line):
+        if line[i] == "\x1b":
+            m = re.match(r"\x1b\[([0-9;:]*)m", line[i:])
+            if not m:
+                i += 1
+                continue
+            for p in [int(p) if p else 0 for p in m.group(1).replace(":", ";").split(";")]:
+                if p == 0:
+                    state.clear()
+                elif p in _RENDITION_ON:
+                    state.add(_RENDITION_ON[p])
+                elif p in _RENDITION_OFF:
+                    state.discard(_RENDITION_OFF[p])
+                elif _is_colour_number(p):
+                    colours.add(p)
+            i += len(m.group(0))
+            continue
+        cells.append("".join(sorted(state)))
+        i += 1
+    cells += [""] * (width - len(cells))
+    return cells[:width]
+
+
 class Tmux:
     def __init__(self, columns=80, rows=25, env=None):
         self.work = tempfile.mkdtemp(prefix="glyf-e2e-")
@@ -152,6 +190,20 @@ class Tmux:
         lines += [""] * (self.rows - len(lines))
         state = [None, None, False]
         return [_attributes_from_sgr_line(l, self.columns, state) for l in lines]
+
+    def renditions(self):
+        """The screen's renditions as rows of cells (see
+        _renditions_from_sgr_line), and the set of colour numbers in it."""
+        out = self.tmux("capture-pane", "-p", "-e", "-N", "-t", "t")
+        lines = out.split("\n")[: self.rows]
+        lines += [""] * (self.rows - len(lines))
+        state, colours = set(), set()
+        cells = [_renditions_from_sgr_line(l, self.columns, state, colours) for l in lines]
+        return cells, colours
+
+    def resize(self, columns, rows):
+        self.tmux("resize-window", "-t", "t", "-x", str(columns), "-y", str(rows))
+        self.columns, self.rows = columns, rows
 
     def cursor(self):
         x, y = self.tmux("display", "-p", "-t", "t", "#{cursor_x},#{cursor_y}").strip().split(",")

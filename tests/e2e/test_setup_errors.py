@@ -38,6 +38,13 @@ def test(make):
     small.wait_for("same", "the modes unchanged")
     check("glyf needs at least 80x25" in small.text_block(), "the message for a small terminal")
 
+    # A terminal that cannot place the cursor: refused before raw mode.
+    dumb = make(env={"TERM": "dumb"})
+    dumb.run("cd %s; stty -a > a; %s; stty -a > b; cmp a b && echo same" % (dumb.work, glyf_command()))
+    check(dumb.wait_status() == 1, "TERM=dumb: the status")
+    dumb.wait_for("same", "the modes unchanged with TERM=dumb")
+    check("glyf: TERM is dumb" in dumb.text_block(), "the message for TERM=dumb")
+
     t = make()
     t.run("clear; " + glyf_command("--port", "no-such-port", "--drive", os.path.join(t.work, "d")))
     check(t.wait_status() == 1, "a port that is not there")

@@ -1,5 +1,6 @@
 """The terminal comes back as it was on every way out (Escape, SIGTERM,
-SIGINT, SIGHUP, the MIDI interface's time-out), and a resize repaints."""
+SIGINT, SIGHUP, Ctrl+C, Ctrl+\\, the MIDI interface's time-out) and while
+Ctrl+Z has stopped glyf; a resize and a continue repaint."""
 
 import os
 import signal
@@ -11,13 +12,25 @@ def test(make):
     t = make()
     drive = drive_with_config(os.path.join(t.work, "d"))
     stty = os.path.join(t.work, "stty")
-    t.run("stty -a > %s.before" % stty)
+    t.run("ulimit -c 0; stty -a > %s.before" % stty)  # Ctrl+\ quits without a core file
+
+    def check_restored(name):
+        t.wait_for(lambda: os.path.exists(stty + ".after"), "stty after %s" % name)
+        with open(stty + ".before") as b, open(stty + ".after") as a:
+            before, after = b.read(), a.read()
+            check(before == after, "%s: the terminal modes were not restored:\n%s\n%s" % (name, before, after))
+        os.remove(stty + ".after")
+        flags = t.tmux("display", "-p", "-t", "t", "#{cursor_flag}").strip()
+        check(flags == "1", "%s: the cursor stays hidden" % name)
 
     ways_out = [
         ("Escape", None, 0),
         ("SIGTERM", signal.SIGTERM, 128 + signal.SIGTERM),
         ("SIGINT", signal.SIGINT, 128 + signal.SIGINT),
         ("SIGHUP", signal.SIGHUP, 128 + signal.SIGHUP),
+        # Keys the tty would have turned into signals, read in raw mode.
+        ("Ctrl+C", "C-c", 128 + signal.SIGINT),
+        ("Ctrl+\\", "C-\\", 128 + signal.SIGQUIT),
         ("the interface's time-out", None, 2),
         ("a run-time error report", None, 70),
     ]
@@ -42,20 +55,35 @@ def test(make):
             t.wait_for(lambda: t.text()[6][9:12] == "abc", "typing (%s)" % name)
             if sig is None:
                 t.keys("Escape")
+            elif isinstance(sig, str):
+                t.keys(sig)
             else:
                 os.kill(t.glyf_pid(), sig)
         status = t.wait_status()
         check(status == want, "%s: exit status %d, not %d" % (name, status, want))
-        t.wait_for(lambda: os.path.exists(stty + ".after"), "stty after %s" % name)
-        with open(stty + ".before") as b, open(stty + ".after") as a:
-            before, after = b.read(), a.read()
-            check(before == after, "%s: the terminal modes were not restored:\n%s\n%s" % (name, before, after))
-        os.remove(stty + ".after")
-        flags = t.tmux("display", "-p", "-t", "t", "#{cursor_flag}").strip()
-        check(flags == "1", "%s: the cursor stays hidden" % name)
+        check_restored(name)
         if want == 2:
             check("The MIDI interface at 330h does not respond." in t.text_block(),
                   "the time-out message is not on the screen")
+
+    # Ctrl+Z stops glyf with the terminal as it was; fg brings it back
+    # repainted, the shell's lines gone, the typed name kept.
+    t.run("clear; " + glyf_command("--drive", drive))
+    t.wait_for("[Glyphcaster 1.2]", "the name window before Ctrl+Z")
+    t.type("held")
+    t.wait_for(lambda: t.text()[6][9:13] == "held", "the name typed before Ctrl+Z")
+    t.keys("C-z")
+    t.wait_for("Stopped", "the shell's note that glyf stopped")
+    t.run("stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
+    check_restored("Ctrl+Z")
+    t.run("fg")
+    t.wait_for(lambda: t.text()[4][6:28] == "╒[Glyphcaster 1.2]═══╕" and t.text()[6][9:13] == "held"
+               and "Stopped" not in t.text_block(), "the window painted again after fg")
+    check(t.cursor() == (6, 13), "the cursor after fg is at %r" % (t.cursor(),))
+    t.type("!")
+    t.wait_for(lambda: t.text()[6][9:14] == "held!", "keys reach the field after fg")
+    t.keys("Escape")
+    check(t.wait_status() == 0, "exit status after Ctrl+Z and fg")
 
     # A resize while running repaints what the program shows.
     t.run("clear; " + glyf_command("--drive", drive))

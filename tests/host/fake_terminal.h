@@ -1,11 +1,13 @@
 // A small terminal for tests: it understands the escape sequences the
 // painter sends (cursor position, SGR colours, scroll region, line feed,
-// cursor style and visibility), so a test can look at what a user would see.
+// erase display, cursor style and visibility), so a test can look at what a user would see.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace host::testing {
@@ -15,6 +17,23 @@ class FakeTerminal {
   FakeTerminal(int rows, int columns) : rows_(rows), columns_(columns) { Clear(); }
 
   void Clear() { cells_.assign(static_cast<std::size_t>(rows_ * columns_), Cell{}); }
+
+  // A window made larger or smaller keeps what fits at its top-left, as tmux
+  // does; the cursor stays inside.
+  void Resize(int rows, int columns) {
+    std::vector<Cell> cells(static_cast<std::size_t>(rows * columns), Cell{});
+    for (int r = 0; r < std::min(rows, rows_); ++r)
+      for (int c = 0; c < std::min(columns, columns_); ++c)
+        cells[static_cast<std::size_t>(r * columns + c)] = At(r, c);
+    rows_ = rows;
+    columns_ = columns;
+    cells_ = std::move(cells);
+    top_ = 0;
+    bottom_ = rows_ - 1;
+    row_ = std::min(row_, rows_ - 1);
+    column_ = std::min(column_, columns_ - 1);
+    wrap_pending_ = false;
+  }
 
   // Text as if a program had printed it in the terminal's own colours.
   void Show(const std::vector<std::string>& lines) {
@@ -76,6 +95,8 @@ class FakeTerminal {
     return text;
   }
 
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
   int cursor_row() const { return row_; }
   int cursor_column() const { return column_; }
   bool cursor_visible() const { return cursor_visible_; }
@@ -173,6 +194,8 @@ class FakeTerminal {
       row_ = std::max(1, n[0]) - 1;
       column_ = n.size() > 1 ? std::max(1, n[1]) - 1 : 0;
       wrap_pending_ = false;
+    } else if (final == 'J' && n[0] == 2) {
+      Clear();
     } else if (final == 'm' && !is_private) {
       Sgr(n);
     } else if (final == 'r') {

@@ -183,5 +183,36 @@ TEST_F(GlyfRunTest, ASignalEndsTheRunWithTheTerminalRestored) {
   EXPECT_EQ(terminal_.cursor_style(), 0);
 }
 
+// In raw mode the tty raises no signal: glyf acts on the keys as it would.
+TEST_F(GlyfRunTest, CtrlCAndCtrlBackslashEndTheRunAsTheirSignalsWithTheTerminalRestored) {
+  struct Case {
+    const char* bytes;
+    int signal_number;
+  };
+  const Case cases[] = {{"a\x03", SIGINT}, {"a\x1c", SIGQUIT}, {"a\x1b[99;5u", SIGINT}};
+  termios before{};
+  ASSERT_EQ(::tcgetattr(slave_, &before), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.signal_number);
+    finished_ = false;
+    g_keys.clear();
+    received_.clear();
+    Start();
+    ASSERT_TRUE(Pump(milliseconds(5000), [&] { return Shows("HELLO"); }));
+    Type(c.bytes);
+    ASSERT_TRUE(Pump(milliseconds(5000), [&] { return finished_.load(); }));
+    glyf_.join();
+    EXPECT_EQ(status_, 128 + c.signal_number);
+    EXPECT_EQ(signal_, c.signal_number);
+    // At most the key before (the tty too throws type-ahead away on an
+    // interrupt); never a key for the control byte.
+    EXPECT_TRUE(g_keys.empty() || g_keys == std::vector<int>{'a'}) << g_keys.size();
+    termios after{};
+    ASSERT_EQ(::tcgetattr(slave_, &after), 0);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+    EXPECT_TRUE(terminal_.cursor_visible());
+  }
+}
+
 }  // namespace
 }  // namespace host

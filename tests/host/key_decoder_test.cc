@@ -1,6 +1,7 @@
 #include "host/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
@@ -58,7 +59,7 @@ const KeyCase kKeyCases[] = {
     {"Ctrl+Backspace xterm modifyOtherKeys", "\x1b[27;5;127~", {127}},
     {"Ctrl+G", "\x07", {7}},
     {"Ctrl+A", "\x01", {1}},
-    {"Ctrl+C is a key", "\x03", {3}},
+    {"Ctrl+C is the tty's interrupt, no PC key", "\x03", {}},
     {"F1", "\x1bOP", {-59}},
     {"F4", "\x1bOS", {-62}},
     {"F5", "\x1b[15~", {-63}},
@@ -124,6 +125,38 @@ TEST(KeyDecoder, EveryKeyInItsTerminalForms) {
     DecodeResult r = DecodeInput(c.bytes, DecoderOptions{}, true);
     EXPECT_EQ(Keys(r), c.keys);
     EXPECT_EQ(r.consumed, c.bytes.size());
+  }
+}
+
+// The job-control keys come out as the signals the tty would have raised,
+// in order with the keys around them; a tty with other characters has them.
+TEST(KeyDecoder, JobControlKeysAreSignalsInTheirPlace) {
+  using Kind = InputEvent::Kind;
+  DecoderOptions stty_intr_x;  // stty intr ^X quit undef
+  stty_intr_x.interrupt = 0x18;
+  stty_intr_x.quit = 0;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    DecoderOptions options;
+    std::vector<InputEvent> events;
+  };
+  const Case cases[] = {
+      {"Ctrl+C between keys",
+       "a\x03"
+       "b",
+       {},
+       {{Kind::kKey, 'a', 0, 0, 0}, {Kind::kSignal, 0, 0, 0, SIGINT}, {Kind::kKey, 'b', 0, 0, 0}}},
+      {"Ctrl+Z", "\x1a", {}, {{Kind::kSignal, 0, 0, 0, SIGTSTP}}},
+      {"Ctrl+\\", "\x1c", {}, {{Kind::kSignal, 0, 0, 0, SIGQUIT}}},
+      {"Ctrl+C in CSI u", "\x1b[99;5u", {}, {{Kind::kSignal, 0, 0, 0, SIGINT}}},
+      {"the tty's own intr", "\x18", stty_intr_x, {{Kind::kSignal, 0, 0, 0, SIGINT}}},
+      {"03h once intr is elsewhere", "\x03", stty_intr_x, {{Kind::kKey, 3, 0, 0, 0}}},
+      {"1Ch with quit undefined", "\x1c", stty_intr_x, {{Kind::kKey, 0x1C, 0, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecodeInput(c.bytes, c.options, true).events, c.events);
   }
 }
 
@@ -196,9 +229,9 @@ TEST(KeyDecoder, CursorReportOnlyWhileOneIsAwaited) {
   awaiting.expect_cursor_report = true;
   DecodeResult r = DecodeInput("a\x1b[25;1Rb", awaiting, false);
   ASSERT_EQ(r.events.size(), 3u);
-  EXPECT_EQ(r.events[0], (InputEvent{InputEvent::Kind::kKey, 'a', 0, 0}));
-  EXPECT_EQ(r.events[1], (InputEvent{InputEvent::Kind::kCursorReport, 0, 25, 1}));
-  EXPECT_EQ(r.events[2], (InputEvent{InputEvent::Kind::kKey, 'b', 0, 0}));
+  EXPECT_EQ(r.events[0], (InputEvent{InputEvent::Kind::kKey, 'a', 0, 0, 0}));
+  EXPECT_EQ(r.events[1], (InputEvent{InputEvent::Kind::kCursorReport, 0, 25, 1, 0}));
+  EXPECT_EQ(r.events[2], (InputEvent{InputEvent::Kind::kKey, 'b', 0, 0, 0}));
   EXPECT_EQ(Keys(DecodeInput("\x1b[25;1R", DecoderOptions{}, false)),
             (std::vector<pc::KeyCode>{-61}));  // F3 in xterm's modified form
 }

@@ -2,6 +2,7 @@
 #include "host/terminal/key_map.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <optional>
 
@@ -63,6 +64,26 @@ TEST(KeyMap, CharacterKeys) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(PcKeyCode({Key::kCharacter, c.character, c.modifiers}), c.code);
+  }
+}
+
+TEST(KeyMap, JobControlKeysAreSignalsAndNoPcKeys) {
+  struct Case {
+    TerminalKey key;
+    int signal_number;
+  };
+  const Case cases[] = {
+      {{Key::kInterrupt, 0, {}}, SIGINT}, {{Key::kInterrupt, 0, {.alt = true}}, SIGINT},
+      {{Key::kQuit, 0, {}}, SIGQUIT},     {{Key::kSuspend, 0, {}}, SIGTSTP},
+      {{Key::kCharacter, 3, {}}, 0},      {{Key::kCharacter, 'c', {.ctrl = true}}, 0},
+      {{Key::kEscape, 0, {}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.key.key));
+    EXPECT_EQ(TerminalSignal(c.key), c.signal_number);
+    if (c.signal_number != 0) {
+      EXPECT_EQ(PcKeyCode(c.key), std::nullopt);
+    }
   }
 }
 

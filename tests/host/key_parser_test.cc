@@ -47,12 +47,57 @@ TEST(KeyParser, EachDialectGivesTheSameCanonicalKey) {
       {{Key::kCharacter, '@', kCtrl}, {std::string("\0", 1)}},
       {{Key::kCharacter, U'\u00e9', {}}, {"\xc3\xa9", "\x1b[233u"}},
       {{Key::kEscape, 0, {}}, {"\x1b", "\x1b[27u"}},
+      {{Key::kInterrupt, 0, {}}, {"\x03", "\x1b[99;5u", "\x1b[67;6u", "\x1b[27;5;99~"}},
+      {{Key::kQuit, 0, {}}, {"\x1c", "\x1b[92;5u", "\x1b[124;6u", "\x1b[27;5;92~"}},
+      {{Key::kSuspend, 0, {}}, {"\x1a", "\x1b[122;5u", "\x1b[27;5;122~"}},
   };
   for (const Case& c : cases)
     for (const std::string& form : c.forms) {
       SCOPED_TRACE(testing::PrintToString(form));
       EXPECT_EQ(Keys(form), std::vector<TerminalKey>{c.key});
     }
+}
+
+// The job-control keys are the tty's characters as it had them before raw
+// mode; a character it did not use is an ordinary key, and NUL never is one.
+TEST(KeyParser, JobControlKeysFollowTheTtysCharacters) {
+  DecoderOptions none;
+  none.interrupt = none.quit = none.suspend = 0;
+  DecoderOptions intr_x = none;  // stty intr ^X
+  intr_x.interrupt = 0x18;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    DecoderOptions options;
+    TerminalKey key;
+  };
+  const Case cases[] = {
+      {"intr ^X", "\x18", intr_x, {Key::kInterrupt, 0, {}}},
+      {"Ctrl+X in CSI u with intr ^X", "\x1b[120;5u", intr_x, {Key::kInterrupt, 0, {}}},
+      {"03h when intr is elsewhere", "\x03", intr_x, {Key::kCharacter, 3, {}}},
+      {"Ctrl+C in CSI u when intr is elsewhere",
+       "\x1b[99;5u",
+       intr_x,
+       {Key::kCharacter, 'c', kCtrl}},
+      {"1Ah with no susp", "\x1a", none, {Key::kCharacter, 0x1A, {}}},
+      {"NUL with every character undefined",
+       std::string("\0", 1),
+       none,
+       {Key::kCharacter, '@', kCtrl}},
+      {"Ctrl+Alt+C as ESC 03h: the tty would take the 03h",
+       "\x1b\x03",
+       {},
+       {Key::kInterrupt, 0, kAlt}},
+      {"Ctrl+Alt+C reported whole is no interrupt",
+       "\x1b[99;7u",
+       {},
+       {Key::kCharacter, 'c', {.alt = true, .ctrl = true}}},
+      {"Ctrl+4 in CSI u is no quit", "\x1b[52;5u", {}, {Key::kCharacter, '4', kCtrl}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Keys(c.bytes, c.options), std::vector<TerminalKey>{c.key});
+  }
 }
 
 TEST(KeyParser, AltIsAddedToTheKeyAfterEsc) {

@@ -49,6 +49,56 @@ TEST_F(KeyReaderTest, ALoneEscapeComesAfterTheWaitAndNoSooner) {
   EXPECT_GE(waited, kEscapeWait);
 }
 
+TEST(EscapeWait, FollowsEscdelayWhenItIsAWholeNumberOfMilliseconds) {
+  struct Case {
+    const char* escdelay;
+    milliseconds wait;
+  };
+  const Case cases[] = {
+      {nullptr, kEscapeWait},
+      {"", kEscapeWait},
+      {"250", milliseconds(250)},
+      {"0", milliseconds(0)},
+      {"10000", milliseconds(10000)},
+      {"10001", kEscapeWait},
+      {"-5", kEscapeWait},
+      {"25ms", kEscapeWait},
+      {" 25", kEscapeWait},
+      {"1e3", kEscapeWait},
+      {"99999999999999999999", kEscapeWait},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.escdelay ? c.escdelay : "unset");
+    EXPECT_EQ(EscapeWaitFrom(c.escdelay), c.wait);
+  }
+  EXPECT_EQ(kEscapeWait, milliseconds(100));
+}
+
+// The rest of an arrow key 50 ms after its ESC (a slow link) is still the
+// arrow with the default wait, and a lone ESC waits as long as asked.
+TEST_F(KeyReaderTest, TheEscapeWaitIsTheReadersOwn) {
+  for (milliseconds wait : {kEscapeWait, milliseconds(400)}) {
+    SCOPED_TRACE(wait.count());
+    KeyReader reader(keys_[0], wake_[0], DecoderOptions{}, wait);
+    Send("\x1b");
+    std::thread rest([this] {
+      std::this_thread::sleep_for(milliseconds(50));
+      Send("[A");
+    });
+    std::vector<InputEvent> events;
+    ASSERT_EQ(reader.Read(events, milliseconds(5000)), KeyReader::Status::kEvents);
+    rest.join();
+    EXPECT_EQ(Keys(events), std::vector<pc::KeyCode>{-72});
+  }
+  KeyReader slow(keys_[0], wake_[0], DecoderOptions{}, milliseconds(400));
+  Send("\x1b");
+  std::vector<InputEvent> events;
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(slow.Read(events, milliseconds(5000)), KeyReader::Status::kEvents);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, milliseconds(400));
+  EXPECT_EQ(Keys(events), std::vector<pc::KeyCode>{27});
+}
+
 TEST_F(KeyReaderTest, ASequenceWhoseRestComesWithinTheWaitIsOneKey) {
   KeyReader reader(keys_[0], wake_[0], DecoderOptions{});
   Send("a\x1b[");

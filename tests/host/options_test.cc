@@ -51,6 +51,16 @@ TEST(Options, CommandLines) {
   }
 }
 
+TEST(Options, MonoIsAFlagThatHelpExplains) {
+  EXPECT_TRUE(ParseOptions({"--mono"}, "/d").options.mono);
+  EXPECT_FALSE(ParseOptions({}, "/d").options.mono);
+  EXPECT_NE(ParseOptions({"--mono=yes"}, "/d").error.find("--mono takes no value"),
+            std::string::npos);
+  std::string help = HelpText();
+  EXPECT_NE(help.find("--mono"), std::string::npos);
+  EXPECT_NE(help.find("NO_COLOR"), std::string::npos);
+}
+
 TEST(Options, DriveFolderFollowsXdgThenHome) {
   EXPECT_EQ(DefaultDrive("/x/conf", "/home/u"), "/x/conf/glyphcaster");
   EXPECT_EQ(DefaultDrive("relative", "/home/u"), "/home/u/.config/glyphcaster");

@@ -12,9 +12,43 @@
 namespace host {
 namespace {
 
+using pc::sim::Adapter;
 using testing::FakeTerminal;
 
 constexpr TerminalSize kFull{25, 80};
+
+// What the painter sent without its escape sequences: the glyphs it wrote.
+std::string Glyphs(const std::string& out) {
+  std::string glyphs;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (out[i] != '\x1b') {
+      glyphs += out[i];
+      continue;
+    }
+    ++i;  // '['
+    while (i + 1 < out.size() && !(out[i + 1] >= 0x40 && out[i + 1] <= 0x7E)) ++i;
+    ++i;
+  }
+  return glyphs;
+}
+
+// The numbers of every SGR sequence in out.
+std::vector<int> SgrNumbers(const std::string& out) {
+  std::vector<int> numbers;
+  for (std::size_t at = out.find("\x1b["); at != std::string::npos;
+       at = out.find("\x1b[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < out.size() && !(out[end] >= 0x40 && out[end] <= 0x7E)) ++end;
+    if (end == out.size() || out[end] != 'm') continue;
+    std::string parameters = out.substr(at + 2, end - at - 2);
+    for (std::size_t p = 0; p <= parameters.size();) {
+      std::size_t next = std::min(parameters.find(';', p), parameters.size());
+      numbers.push_back(std::stoi("0" + parameters.substr(p, next - p)));
+      p = next + 1;
+    }
+  }
+  return numbers;
+}
 
 // A screen as the front end starts it: every cell unknown to the program.
 class PainterTest : public ::testing::Test {
@@ -89,8 +123,45 @@ TEST(Painter, ColoursFollowThePcPaletteWithBlink) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sgr);
-    EXPECT_EQ(SgrFor(c.attribute), c.sgr);
+    EXPECT_EQ(SgrFor(c.attribute, Adapter::kColour), c.sgr);
   }
+}
+
+TEST(Painter, MonochromeAttributesAreRenditionsWithoutColour) {
+  struct Case {
+    std::uint8_t attribute;
+    const char* sgr;
+  };
+  const Case cases[] = {
+      {0x07, "0"},     {0x0F, "0;1"},   {0x01, "0;4"}, {0x09, "0;1;4"}, {0x70, "0;7"},
+      {0x78, "0;1;7"}, {0xF0, "0;5;7"}, {0x87, "0;5"}, {0x00, "0;8"},   {0x08, "0;8"},
+      {0x80, "0;8"},   {0x88, "0;8"},   {0x1E, "0;1"}, {0x77, "0"},     {0x71, "0;4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sgr);
+    EXPECT_EQ(SgrFor(c.attribute, Adapter::kMono), c.sgr);
+  }
+  for (int a = 0; a < 256; ++a) {
+    SCOPED_TRACE(a);
+    for (int n : SgrNumbers("\x1b[" + SgrFor(static_cast<std::uint8_t>(a), Adapter::kMono) + "m"))
+      EXPECT_TRUE(n == 0 || n == 1 || n == 4 || n == 5 || n == 7 || n == 8) << n;
+  }
+}
+
+TEST(Painter, AMonochromeMachineIsPaintedWithoutColour) {
+  pc::sim::MachineOptions options;
+  options.adapter = Adapter::kMono;
+  pc::sim::Machine machine(options);
+  ScreenPainter painter;
+  painter.Adopt(machine);
+  const std::uint8_t attributes[] = {0x07, 0x0F, 0x70, 0x01, 0x1E, 0x4A, 0x8C, 0xF1};
+  for (int i = 0; i < 8; ++i)
+    machine.SetCell(3, 1 + i, static_cast<std::uint16_t>(attributes[i] << 8 | 'x'));
+  std::string out;
+  painter.Paint(machine, kFull, out);
+  EXPECT_EQ(Glyphs(out), "xxxxxxxx");
+  for (int n : SgrNumbers(out)) EXPECT_TRUE(n < 30) << n;
+  EXPECT_NE(out.find("\x1b[0;7mx\x1b[0;4mx"), std::string::npos);
 }
 
 TEST_F(PainterTest, AttributesReachTheTerminal) {
@@ -183,25 +254,75 @@ TEST_F(PainterTest, AScrollMovesTheTerminalsTextWithTheProgramsRows) {
   EXPECT_EQ(Paint(), "");  // the terminal matches the scrolled screen already
 }
 
-TEST_F(PainterTest, AfterAResizeTheProgramsCellsArePaintedAgainAndNothingElse) {
+TEST_F(PainterTest, ARedrawClearsTheTerminalAndPaintsOnlyTheProgramsCellsAgain) {
   Write(2, 2, "WINDOW", 0x0F);
   Paint();
-  terminal_.Clear();  // a resize that lost everything
-  terminal_.Show({"", "", "kept"});
-  painter_.Invalidate();
-  Paint();
-  EXPECT_EQ(terminal_.Text(3), "\n WINDOW\nkept\n");
+  terminal_.Show({"", "$ fg", "[1]+ Stopped"});  // the shell wrote while glyf was stopped
+  painter_.Redraw();
+  std::string out = Paint();
+  EXPECT_EQ(terminal_.Text(4), "\n WINDOW\n\n\n");
+  EXPECT_EQ(Glyphs(out), "WINDOW");  // the cells the program never wrote stay the terminal's
+  EXPECT_EQ(Paint(), "");
 }
 
-TEST_F(PainterTest, ASmallTerminalGetsWhatFitsAndTheRestWhenItGrows) {
+// A resize as tmux does it: the terminal keeps what fits, the painter sees
+// the new size at its next paint.
+TEST_F(PainterTest, ASmallTerminalShowsTheNoticeAndAllOfTheScreenWhenItGrows) {
   Write(1, 70, "RIGHT", 0x0F);
   Write(24, 1, "LOW", 0x0F);
-  Paint({20, 72});
-  EXPECT_EQ(terminal_.Text(1), "$ ls" + std::string(65, ' ') + "RIG\n");
-  painter_.Invalidate();
   Paint();
-  EXPECT_EQ(terminal_.Text(1), "$ ls" + std::string(65, ' ') + "RIGHT\n");
-  EXPECT_EQ(terminal_.Text(24).substr(terminal_.Text(23).size()), "LOW\n");
+  int clears = painter_.clears();
+
+  terminal_.Resize(20, 60);
+  Paint({20, 60});
+  EXPECT_EQ(terminal_.Text(), std::string(kTooSmallNotice) + "\n" + std::string(19, '\n'));
+  EXPECT_FALSE(terminal_.cursor_visible());
+  Write(2, 1, "NEW", 0x0F);
+  EXPECT_EQ(Paint({20, 60}), "");  // the notice stays, the program's cells wait
+  terminal_.Resize(20, 20);
+  Paint({20, 20});
+  EXPECT_EQ(terminal_.Text(1), std::string(kTooSmallNotice.substr(0, 20)) + "\n");
+
+  terminal_.Resize(30, 100);
+  Paint({30, 100});
+  std::vector<std::string> want(30);
+  want[0] = std::string(69, ' ') + "RIGHT";
+  want[1] = "NEW";
+  want[23] = "LOW";
+  std::string text;
+  for (const std::string& line : want) text += line + "\n";
+  EXPECT_EQ(terminal_.Text(), text);  // no piece of the notice or an old frame, rows 26-30 blank
+  EXPECT_EQ(painter_.clears(), clears + 3);
+  EXPECT_EQ(Paint({30, 100}), "");
+}
+
+TEST_F(PainterTest, AScrollOnASmallTerminalWaitsForTheRepaint) {
+  Write(3, 1, "ROW3", 0x0F);
+  Paint();
+  terminal_.Resize(20, 60);
+  Paint({20, 60});
+  std::string out;
+  painter_.Scroll(machine_, 0, 24, 1, {20, 60}, out);
+  machine_.video().ScrollUp(1, 0x07, 0, 0, 24, 79);
+  EXPECT_EQ(out, "");
+  terminal_.Resize(25, 80);
+  Paint();
+  EXPECT_EQ(terminal_.Text(3), "\nROW3\n\n");
+}
+
+TEST_F(PainterTest, LeavingASmallTerminalTakesTheNoticeAwayAndPaintsWhatFits) {
+  Write(1, 1, "FIRST", 0x0F);
+  Write(22, 1, "GONE", 0x0F);
+  machine_.SetCursor(1, 0);
+  Paint();
+  terminal_.Resize(20, 60);
+  Paint({20, 60});
+  std::string out;
+  painter_.Leave(machine_, {20, 60}, out);
+  terminal_.Feed(out);
+  EXPECT_EQ(terminal_.Text(2), "FIRST\n\n");
+  EXPECT_EQ(terminal_.cursor_row(), 1);
+  EXPECT_TRUE(terminal_.cursor_visible());
 }
 
 TEST_F(PainterTest, LeavingPutsTheCursorAtThePromptAndTheTerminalBack) {
