@@ -39,7 +39,8 @@ struct HostStop {
 };
 
 GlyfEnd Fail(const GlyfIo& io, const std::string& message) {
-  WriteAll(io.err, SafeLines("glyf: " + message + "\n"));
+  bool ended = !message.empty() && message.back() == '\n';  // a list of ports ends its lines
+  WriteAll(io.err, SafeLines("glyf: " + message + (ended ? "" : "\n")));
   return {app::kExitSetUpError, 0};
 }
 
