@@ -27,16 +27,19 @@ constexpr std::int16_t kNamePromptColumn = 9;
 // The first row below the window's bottom border.
 constexpr std::int16_t kBelowWindowRow = kWindowBottom + 2;
 
-// Space to right curly bracket: the characters a name message can carry
-// once each; tilde has no code of its own.
-constexpr char kFirstNameCharacter = ' ';
-constexpr char kLastNameCharacter = '}';
+// The field's filter: every character of the name alphabet, in code order.
+constexpr std::uint16_t kNameAlphabetSize = [] {
+  std::uint16_t n = 0;
+  for (int c = 0; c < 128; ++c) n += IsNameCharacter(static_cast<char>(c)) ? 1 : 0;
+  return n;
+}();
 
 using ObjectName = base::Text<kMaxNameLength>;
 
 void AskName(ObjectName& name, std::int16_t& exit_index) {
-  base::Text<kLastNameCharacter - kFirstNameCharacter + 1> allowed;
-  for (char c = kFirstNameCharacter; c <= kLastNameCharacter; ++c) allowed.Append(c);
+  base::Text<kNameAlphabetSize> allowed;
+  for (int c = 0; c < 128; ++c)
+    if (IsNameCharacter(static_cast<char>(c))) allowed.Append(static_cast<char>(c));
   ObjectName buffer;
   buffer.Fill(' ', kMaxNameLength);
   screen::PromptField("", kNameRow, kNamePromptColumn, exit_index, allowed, buffer.span(),

@@ -11,6 +11,21 @@ namespace app {
 
 inline constexpr std::uint16_t kMaxNameLength = 16;
 
+// Space to right curly bracket: the characters a name message can carry once
+// each; tilde has no code of its own. The name field accepts these and no
+// others, and glyf --send refuses a name by the same rule.
+constexpr bool IsNameCharacter(char c) {
+  return c >= ' ' && c <= '}';
+}
+
+// A name the field could hold: at most kMaxNameLength name characters.
+constexpr bool IsNameTheFieldTakes(base::TextView name) {
+  if (name.length > kMaxNameLength) return false;
+  for (std::uint16_t i = 0; i < name.length; ++i)
+    if (!IsNameCharacter(name[i])) return false;
+  return true;
+}
+
 // Code of a name character (ASCII 32-125) in the message.
 std::uint8_t CharacterCode(char c);
 

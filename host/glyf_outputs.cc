@@ -2,12 +2,18 @@
 
 #include "host/midi/file/file_output.h"
 #include "host/midi/rtmidi/rtmidi_output.h"
+#include "host/safe_text.h"
 
 namespace host {
 namespace {
 
 std::string Quoted(const std::string& s) {
-  return "\"" + s + "\"";
+  return "\"" + SafeText(s) + "\"";
+}
+
+// How the user asked for the port, for a message that refuses it.
+std::string Request(const Options& options) {
+  return Quoted(*options.port) + (options.port_from_environment ? " (from GLYF_PORT)" : "");
 }
 
 // Adds an opened output; false (with the error set) when it did not open.
@@ -27,13 +33,17 @@ GlyfOutputs OpenGlyfOutputs(const Options& options, const MidiSystem& midi) {
   PortChoice choice = ChoosePort(midi, options.port);
   switch (choice.kind) {
     case PortChoice::Kind::kNotFound:
-      result.error =
-          "no MIDI output port matches " + Quoted(*options.port) + "\n" + ListPorts(midi);
+      result.error = "no MIDI output port matches " + Request(options) + "\n" + ListPorts(midi);
+      return result;
+    case PortChoice::Kind::kAmbiguous:
+      result.error = std::to_string(choice.matches.size()) + " MIDI output ports match " +
+                     Request(options) + "; give the whole name, or its number:\n" +
+                     ListPorts(midi, choice.matches);
       return result;
     case PortChoice::Kind::kNoSystem: {
       std::filesystem::path file = options.syx ? *options.syx : options.drive / "GLYF.SYX";
-      if (!options.syx && !Add(OpenSyxFile(file), result)) return result;
-      result.notice = "no MIDI system runs; messages go to " + file.string();
+      if (!options.syx && !Add(OpenSyxFile(file, Links::kRefuse), result)) return result;
+      result.notice = "no MIDI system runs; messages go to " + SafeText(file.string());
       break;
     }
     case PortChoice::Kind::kPort:
@@ -46,7 +56,7 @@ GlyfOutputs OpenGlyfOutputs(const Options& options, const MidiSystem& midi) {
         result.notice = std::string("MIDI out on virtual ") + ApiName(choice.api) + " port " +
                         Quoted(kVirtualPortName) + "; connect it, or pick one with --port";
       }
-      if (options.syx) result.notice += "; also to " + options.syx->string();
+      if (options.syx) result.notice += "; also to " + SafeText(options.syx->string());
       break;
     }
   }

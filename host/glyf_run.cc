@@ -11,10 +11,13 @@
 #include <utility>
 
 #include "app/exit_status.h"
+#include "host/card_output.h"
+#include "host/drive_folder.h"
 #include "host/glyf_outputs.h"
 #include "host/midi/discovery.h"
-#include "host/midi/midi_assembler.h"
 #include "host/options.h"
+#include "host/safe_text.h"
+#include "host/send_run.h"
 #include "host/signals.h"
 #include "host/terminal/cursor_report.h"
 #include "host/terminal/key_reader.h"
@@ -38,7 +41,8 @@ struct HostStop {
 };
 
 GlyfEnd Fail(const GlyfIo& io, const std::string& message) {
-  WriteAll(io.err, "glyf: " + message + "\n");
+  bool ended = !message.empty() && message.back() == '\n';  // a list of ports ends its lines
+  WriteAll(io.err, SafeLines("glyf: " + message + (ended ? "" : "\n")));
   return {app::kExitSetUpError, 0};
 }
 
@@ -60,23 +64,6 @@ std::string TerminalProblem(const GlyfIo& io, TerminalSize size) {
   return {};
 }
 
-// Why the drive folder cannot be drive C:; empty when it can.
-std::string DriveProblem(const std::filesystem::path& drive) {
-  std::error_code ec;
-  std::filesystem::create_directories(drive, ec);
-  if (std::filesystem::is_directory(drive, ec)) return {};
-  return "cannot use " + drive.string() +
-         " as drive C:" + (ec ? ": " + ec.message() : std::string());
-}
-
-// NO_COLOR set to anything (the no-color convention) asks for what --mono
-// gives: a PC with the monochrome adapter, which its program knows.
-pc::sim::Adapter AdapterFor(const Options& options) {
-  const char* no_color = std::getenv("NO_COLOR");
-  bool mono = options.mono || (no_color != nullptr && *no_color != '\0');
-  return mono ? pc::sim::Adapter::kMono : pc::sim::Adapter::kColour;
-}
-
 // What the tty made of keys before raw mode, for the decoder.
 DecoderOptions DecoderOptionsOf(const RawTerminal& terminal) {
   DecoderOptions options;
@@ -92,7 +79,11 @@ DecoderOptions DecoderOptionsOf(const RawTerminal& terminal) {
 class TerminalRun {
  public:
   TerminalRun(const Options& options, const GlyfIo& io, GlyfOutputs& outputs, TerminalSize size)
-      : options_(options), io_(io), outputs_(outputs.outputs), size_(size) {}
+      : options_(options),
+        io_(io),
+        outputs_(outputs.outputs),
+        size_(size),
+        card_(outputs.outputs, io.on_event) {}
 
   GlyfEnd Run(const std::function<void()>& program) {
     RawTerminal terminal(io_.in, io_.out);
@@ -103,11 +94,11 @@ class TerminalRun {
                      EscapeWaitFrom(std::getenv("ESCDELAY")));
     CursorReport cursor = AskCursorPosition(io_.out, reader, signals_);
 
-    pc::sim::Machine machine(MachineOptions());
+    pc::sim::Machine machine(MachineOptionsFor(options_));
     SetUpMachine(machine, cursor);
     ScreenPainter painter;
     painter.Adopt(machine);
-    WireMidi(machine);
+    card_.Attach(machine);
     WireScreen(machine, painter);
     machine.key_source = [&](pc::sim::Machine& m) { PumpKeys(m, terminal, reader, painter); };
 
@@ -131,22 +122,14 @@ class TerminalRun {
     quiet.Restore();
     // Closing a port waits until JACK has taken the last message.
     outputs_.clear();
-    if (!midi_failure_.empty())
-      WriteAll(io_.err, "glyf: the MIDI output failed: " + midi_failure_ + "\n");
+    if (!card_.failure().empty())
+      WriteAll(io_.err, SafeLines("glyf: the MIDI output failed: " + card_.failure() + "\n"));
     if (!fault.empty()) return Fail(io_, "the simulated PC stopped: " + fault);
     if (stop != 0) return {app::kExitSignalBase + stop, stop};
     return {status, 0};
   }
 
  private:
-  pc::sim::MachineOptions MachineOptions() const {
-    pc::sim::MachineOptions machine_options;
-    machine_options.adapter = AdapterFor(options_);
-    machine_options.mpu_base = options_.mpu_base;
-    machine_options.drive_c = options_.drive;
-    return machine_options;
-  }
-
   // The screen as the terminal shows it, the cursor where the terminal's is,
   // and the keys typed before the program could read them.
   void SetUpMachine(pc::sim::Machine& machine, const CursorReport& cursor) {
@@ -160,26 +143,6 @@ class TerminalRun {
       if (e.kind == InputEvent::Kind::kSignal && early_signal_ == 0)
         early_signal_ = e.signal_number;
     }
-  }
-
-  // The card's MIDI OUT, a byte at a time, to every output as whole messages;
-  // a failed output fails the byte, which the program meets as a time-out.
-  void WireMidi(pc::sim::Machine& machine) {
-    machine.SetMidiSink([this](std::uint8_t byte) {
-      assembler_.Put(byte, messages_);
-      bool delivered = true;
-      for (const auto& message : messages_) {
-        Notify(RunEvent::kMessageSending);
-        for (const auto& out : outputs_)
-          if (delivered && !out->Send(message)) {
-            delivered = false;
-            midi_failure_ = out->failure().text;
-          }
-        Notify(RunEvent::kMessageSent);
-      }
-      messages_.clear();
-      return delivered;
-    });
   }
 
   void WireScreen(pc::sim::Machine& machine, ScreenPainter& painter) {
@@ -251,9 +214,7 @@ class TerminalRun {
   TerminalSize size_;
   SignalScope signals_;
   std::string paint_;
-  MidiAssembler assembler_;
-  std::vector<MidiAssembler::Message> messages_;
-  std::string midi_failure_;
+  CardOutput card_;
   int early_signal_ = 0;  // a job-control key typed before the first key wait
 };
 
@@ -264,7 +225,8 @@ GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<v
   ParsedOptions parsed =
       ParseOptions(arguments, DefaultDrive(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
   if (!parsed.error.empty()) return Fail(io, parsed.error + "\nTry 'glyf --help'.");
-  const Options& options = parsed.options;
+  Options& options = parsed.options;
+  TakePortFromEnvironment(options, std::getenv("GLYF_PORT"));
   if (options.help) return Written(WriteAll(io.out, HelpText()));
   if (options.version) return Written(WriteAll(io.out, VersionText()));
 
@@ -272,13 +234,24 @@ GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<v
   MidiSystem midi = DiscoverMidiSystems();
   if (options.list) return Written(WriteAll(io.out, ListPorts(midi)));
 
+  if (options.sending) {
+    for (const std::string& name : options.send)
+      if (std::string refusal = NameRefusal(name); !refusal.empty()) return Fail(io, refusal);
+    if (std::string problem = SendDriveProblem(options.drive); !problem.empty())
+      return Fail(io, problem);
+    GlyfOutputs outputs = OpenGlyfOutputs(options, midi);
+    if (!outputs.error.empty()) return Fail(io, outputs.error);
+    WriteAll(io.err, SafeLines("glyf: " + outputs.notice + "\n"));
+    return SendNames(options, outputs, program, io);
+  }
+
   TerminalSize size = SizeOf(io.out);
   if (std::string problem = TerminalProblem(io, size); !problem.empty()) return Fail(io, problem);
-  if (std::string problem = DriveProblem(options.drive); !problem.empty()) return Fail(io, problem);
+  if (std::string problem = PrepareDrive(options.drive); !problem.empty()) return Fail(io, problem);
 
   GlyfOutputs outputs = OpenGlyfOutputs(options, midi);
   if (!outputs.error.empty()) return Fail(io, outputs.error);
-  WriteAll(io.out, "glyf: " + outputs.notice + "\n");
+  WriteAll(io.out, SafeLines("glyf: " + outputs.notice + "\n"));
 
   return TerminalRun(options, io, outputs, size).Run(program);
 }

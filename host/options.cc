@@ -128,6 +128,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
     if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
       value = name.substr(eq + 1);
       name = name.substr(0, eq);
+    } else if (name.size() > 2 && name.rfind("-p", 0) == 0) {
+      value = name.substr(2);  // -pNAME, as getopt takes it
+      name = "-p";
     }
     auto take = [&]() -> std::optional<std::string> {
       if (value) return value;
@@ -135,16 +138,17 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
       parsed.error = name + " needs a value";
       return std::nullopt;
     };
-    bool flag = name == "--list" || name == "--help" || name == "-h" || name == "--version";
+    bool flag = name == "--list" || name == "-l" || name == "--help" || name == "-h" ||
+                name == "--version" || name == "-V" || name == "--send";
     if (flag && value) {
       parsed.error = name + " takes no value";
       return parsed;
     }
-    if (name == "--list") {
+    if (name == "--list" || name == "-l") {
       o.list = true;
     } else if (name == "--help" || name == "-h") {
       o.help = true;
-    } else if (name == "--version") {
+    } else if (name == "--version" || name == "-V") {
       o.version = true;
     } else if (name == "--mono") {
       if (value) {
@@ -152,6 +156,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
         return parsed;
       }
       o.mono = true;
+    } else if (name == "--send") {
+      // Every word after it is a name, even one that starts with '-'.
+      o.sending = true;
+      o.send.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
+      if (o.send.empty()) {
+        parsed.error = "--send needs at least one name";
+        return parsed;
+      }
+      break;
     } else if (name == "--drive") {
       auto v = take();
       if (!v) return parsed;
@@ -167,11 +180,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
         parsed.error = "--mpu needs a hexadecimal port address from 0 to FFFE, not '" + *v + "'";
         return parsed;
       }
-    } else if (name == "--port") {
+    } else if (name == "--port" || name == "-p") {
       auto v = take();
       if (!v) return parsed;
       if (v->empty()) {
-        parsed.error = "--port needs a number or a name";
+        parsed.error = name + " needs a number or a name";
         return parsed;
       }
       o.port = *v;
@@ -193,12 +206,19 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
   return parsed;
 }
 
+void TakePortFromEnvironment(Options& options, const char* glyf_port) {
+  if (options.port || !glyf_port || !*glyf_port) return;
+  options.port = glyf_port;
+  options.port_from_environment = true;
+}
+
 std::string VersionText() {
   return std::string("glyf (") + base::kProductName + ") " + base::kVersion + "\n";
 }
 
 std::string HelpText() {
   return R"(Usage: glyf [OPTION]...
+  or:  glyf [OPTION]... --send NAME...
 Type Kurzweil K2000 object names on the PC keyboard and send each to the
 synthesizer as a MIDI system-exclusive name message. The DOS program runs on
 a simulated PC whose screen is this terminal (80x25 at least) and whose
@@ -209,18 +229,26 @@ Options set up the simulated PC; the program itself takes no arguments.
                 $XDG_CONFIG_HOME/glyphcaster or ~/.config/glyphcaster
   --mpu HEX     the port address of the MPU-401 card (default 330); a GLYF.CFG
                 naming another address finds no card there
-  --port NAME   the MIDI output: a number from --list, or part of a port's name
-                (any case); alsa:NAME or jack:NAME picks the MIDI system.
-                Without it: the only hardware port if there is exactly one,
-                else a virtual port "Glyphcaster" for other programs to
-                connect; with no MIDI system, the file GLYF.SYX in the drive
+  -p, --port NAME
+                the MIDI output: a number from --list, a port's exact name, or
+                a part of one name (any case; a part that matches several
+                ports is refused); alsa:NAME or jack:NAME keeps to one MIDI
+                system. Without it: the port in GLYF_PORT (same forms), else
+                the only hardware port if there is exactly one, else a virtual
+                port "Glyphcaster" for other programs to connect; with no MIDI
+                system, the file GLYF.SYX in the drive, or the --syx FILE
+                instead
   --syx FILE    also append every message to FILE (raw F0...F7 bytes)
   --trace FILE  also append every message to FILE as a line of hex bytes
   --mono        a monochrome display adapter: no colours (also when NO_COLOR
                 is set)
-  --list        list the MIDI output ports and exit
-  --help        show this help and exit
-  --version     show the version and exit
+  --send NAME...
+                type each NAME and Enter on the simulated PC, with no screen,
+                then Escape; every word after --send is a name. A name the
+                field would refuse is refused, and nothing is sent
+  -l, --list    list the MIDI output ports and exit
+  -h, --help    show this help and exit
+  -V, --version show the version and exit
 
 )" + ExitStatusHelp();
 }

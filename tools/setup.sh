@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(cmake make g++ g++-multilib binutils pkg-config libgtest-dev librtmidi-dev)
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(tmux jackd2 dosbox clang libclang-rt-14-dev python3 clang-format git)
+  packages+=(tmux jackd2 dosbox clang libclang-rt-14-dev python3 clang-format git man-db groff-base)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "host/safe_text.h"
+
 namespace host {
 namespace {
 
@@ -34,11 +36,18 @@ bool IsAlsaHardwarePort(const std::string& name) {
 std::string ListPorts(const MidiSystem& system) {
   if (system.apis.empty()) return "No MIDI system runs (neither the ALSA sequencer nor JACK).\n";
   if (system.ports.empty()) return "No MIDI output ports.\n";
+  std::vector<std::size_t> all(system.ports.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+  return ListPorts(system, all);
+}
+
+std::string ListPorts(const MidiSystem& system, const std::vector<std::size_t>& which) {
   std::string text = "Port  System  Name\n";
-  for (std::size_t i = 0; i < system.ports.size(); ++i) {
+  for (std::size_t i : which) {
     char line[32];
     std::snprintf(line, sizeof line, "%4zu  %-6s  ", i, ApiName(system.ports[i].api));
-    text += line + system.ports[i].name + (system.ports[i].hardware ? "  (hardware)" : "") + "\n";
+    text += line + SafeText(system.ports[i].name) +
+            (system.ports[i].hardware ? "  (hardware)" : "") + "\n";
   }
   return text;
 }
@@ -88,10 +97,31 @@ PortChoice ChoosePort(const MidiSystem& system, const std::optional<std::string>
     if (n < system.ports.size() && (!only || system.ports[n].api == *only))
       return pick(&system.ports[n]);
   }
+  if (wanted.empty()) return choice;
+  std::string exact = only ? request->substr(5) : *request;
   for (const MidiPort* p : candidates)
-    if (Lower(p->name) == wanted) return pick(p);
-  for (const MidiPort* p : candidates)
-    if (!wanted.empty() && Lower(p->name).find(wanted) != std::string::npos) return pick(p);
+    if (p->name == exact) return pick(p);
+  // The ports that match in a looser way, tried one way after the other: the
+  // first way any port matches decides, and it must name just one.
+  using Match = bool (*)(const std::string& name, const std::string& wanted);
+  const Match ways[] = {
+      [](const std::string& name, const std::string& w) { return Lower(name) == w; },
+      [](const std::string& name, const std::string& w) {
+        return Lower(name).find(w) != std::string::npos;
+      },
+  };
+  for (Match matches : ways) {
+    std::vector<const MidiPort*> found;
+    for (const MidiPort* p : candidates)
+      if (matches(p->name, wanted)) found.push_back(p);
+    if (found.size() == 1) return pick(found.front());
+    if (found.size() > 1) {
+      choice.kind = PortChoice::Kind::kAmbiguous;
+      for (const MidiPort* p : found)
+        choice.matches.push_back(static_cast<std::size_t>(p - system.ports.data()));
+      return choice;
+    }
+  }
   return choice;
 }
 

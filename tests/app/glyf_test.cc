@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/name_message.h"
 #include "program_run.h"
 
 namespace glyf::testing {
@@ -139,6 +140,22 @@ TEST_F(GlyfTest, KeysOutsideTheActiveTableSendNothing) {
   EXPECT_EQ(beeps(), 4);
   EXPECT_TRUE(midi_out().empty());
   EXPECT_EQ(CardTrace(), ResetTrace());
+}
+
+// The field's filter and glyf --send's check are one rule: every character
+// code the field takes is a name character, and every other one beeps.
+TEST_F(GlyfTest, FieldTakesExactlyTheNameCharacters) {
+  for (int c = ' '; c <= 0xFF; ++c) {
+    if (c == 0x7F) continue;  // Ctrl+Backspace, an editing key
+    SCOPED_TRACE(c);
+    Reboot({});
+    Keys({c, kKeyEnter, kKeyEscape});
+    EXPECT_EQ(Run(), 0);
+    bool taken = app::IsNameCharacter(static_cast<char>(c));
+    EXPECT_EQ(beeps(), taken ? 0 : 1);
+    std::string sent = taken && c != ' ' ? std::string(1, static_cast<char>(c)) : "";
+    EXPECT_EQ(midi_out(), NameMessage(sent));
+  }
 }
 
 TEST_F(GlyfTest, SixteenCharactersFillTheField) {

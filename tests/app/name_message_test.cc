@@ -102,6 +102,29 @@ TEST_F(NameMessageTest, EveryAdmittedCharacterMakesOneWellFormedMessage) {
   }
 }
 
+TEST(NameCharacters, NamesTheFieldTakes) {
+  struct Case {
+    const char* name;
+    bool taken;
+  } cases[] = {
+      {"", true},
+      {"Grand Piano", true},
+      {" !{}", true},
+      {"0123456789ABCDEF", true},
+      {"0123456789ABCDEFG", false},  // seventeen
+      {"a~b", false},                // tilde has no code
+      {"caf\xC3\xA9", false},        // not ASCII
+      {"tab\there", false},
+      {"del\x7F", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(app::IsNameTheFieldTakes(
+                  base::TextView(c.name, static_cast<std::uint16_t>(std::strlen(c.name)))),
+              c.taken);
+  }
+}
+
 TEST_F(NameMessageTest, LeadingBlanksAreSent) {
   Bytes blank = Join({{0x0D, 0x40, 0x40}, kCharacterEnd});
   EXPECT_EQ(Send("  A"), Join({kOpening, blank, blank, {0x0D, 0x40, 0x61}, kCharacterEnd, {0xF7}}));

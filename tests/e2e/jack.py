@@ -85,16 +85,18 @@ class JackServer:
 
 
 class Receiver:
-    """A JACK MIDI input port "receiver:in" that appends what comes to a file."""
+    """A JACK MIDI input port CLIENT:PORT ("receiver:in") that appends what
+    comes to a file."""
 
-    def __init__(self, server, path, client="receiver"):
+    def __init__(self, server, path, client="receiver", port="in"):
         self.path = path
-        self.process = subprocess.Popen([RECEIVER, client, "in", path, "100"], env=server.env,
+        self.name = client + ":" + port
+        self.process = subprocess.Popen([RECEIVER, client, port, path, "100"], env=server.env,
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         line = self.process.stdout.readline()  # the receiver prints "ready" once its port is open
         if line.strip() != "ready":
             raise Failure("the MIDI receiver did not start")
-        _wait(lambda: client + ":in" in server.ports(), "the receiver's port", 10)
+        _wait(lambda: self.name in server.ports(), "the receiver's port", 10)
 
     def received(self):
         with open(self.path, "rb") as f:

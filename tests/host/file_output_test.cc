@@ -59,5 +59,22 @@ TEST_F(FileOutputs, AFailedWriteIsReportedNotLost) {
   EXPECT_EQ(full.output->failure().code, std::errc::no_space_on_device);
 }
 
+TEST_F(FileOutputs, ALinkIsFollowedOnlyWhenTheUserNamedTheFile) {
+  std::filesystem::path target = folder_ / "target";
+  { std::ofstream(target, std::ios::binary) << "kept"; }
+  std::filesystem::create_symlink(target, folder_ / "GLYF.SYX");
+  OpenedOutput refused = OpenSyxFile(folder_ / "GLYF.SYX", Links::kRefuse);
+  EXPECT_FALSE(refused.output);
+  EXPECT_NE(refused.failure.text.find("is a symbolic link"), std::string::npos)
+      << refused.failure.text;
+  OpenedOutput fresh = OpenSyxFile(folder_ / "new.syx", Links::kRefuse);
+  ASSERT_TRUE(fresh.output) << fresh.failure.text;
+  OpenedOutput followed = OpenSyxFile(folder_ / "GLYF.SYX");
+  ASSERT_TRUE(followed.output) << followed.failure.text;
+  EXPECT_TRUE(followed.output->Send({0xF0, 0xF7}));
+  followed.output.reset();
+  EXPECT_EQ(Read("target"), "kept\xF0\xF7");
+}
+
 }  // namespace
 }  // namespace host

@@ -16,7 +16,12 @@ TEST(Options, CommandLines) {
     std::string drive = "/home/u/.config/glyphcaster";
     std::string port = "";
     std::string syx = "";
+    std::vector<std::string> send = {};
+    bool list = false;
+    bool help = false;
+    bool version = false;
   };
+  const std::string home = "/home/u/.config/glyphcaster";
   const Case cases[] = {
       {{}, ""},
       {{"--mpu", "300"}, "", 0x300},
@@ -33,6 +38,26 @@ TEST(Options, CommandLines) {
       {{"--list=yes"}, "takes no value"},
       {{"-x"}, "unknown option '-x'"},
       {{"name"}, "unknown option 'name'"},
+      // Short options as MIDI tools spell them.
+      {{"-p", "hw:1"}, "", 0x330, home, "hw:1"},
+      {{"-p20:0"}, "", 0x330, home, "20:0"},
+      {{"-p"}, "-p needs a value"},
+      {{"-p", ""}, "-p needs a number or a name"},
+      {{"-l"}, "", 0x330, home, "", "", {}, true},
+      {{"-h"}, "", 0x330, home, "", "", {}, false, true},
+      {{"-V"}, "", 0x330, home, "", "", {}, false, false, true},
+      {{"-lV"}, "unknown option '-lV'"},
+      // --send takes every word after it as a name, options or not.
+      {{"--send", "A", "Grand Piano"}, "", 0x330, home, "", "", {"A", "Grand Piano"}},
+      {{"-p", "rx", "--send", "-PAD-", "--list", ""},
+       "",
+       0x330,
+       home,
+       "rx",
+       "",
+       {"-PAD-", "--list", ""}},
+      {{"--send"}, "--send needs at least one name"},
+      {{"--send=A"}, "--send takes no value"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -48,6 +73,34 @@ TEST(Options, CommandLines) {
     EXPECT_EQ(p.options.drive, c.drive);
     EXPECT_EQ(p.options.port.value_or(""), c.port);
     EXPECT_EQ(p.options.syx.value_or("").string(), c.syx);
+    EXPECT_EQ(p.options.send, c.send);
+    EXPECT_EQ(p.options.sending, !c.send.empty());
+    EXPECT_EQ(p.options.list, c.list);
+    EXPECT_EQ(p.options.help, c.help);
+    EXPECT_EQ(p.options.version, c.version);
+  }
+}
+
+TEST(Options, PortKeptInTheEnvironmentYieldsToTheCommandLine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* glyf_port;
+    std::string port;  // empty: none chosen
+    bool from_environment;
+  } cases[] = {
+      {{}, "jack:receiver", "jack:receiver", true},
+      {{"--port", "2"}, "jack:receiver", "2", false},
+      {{"-p", "um-one"}, nullptr, "um-one", false},
+      {{}, "", "", false},
+      {{}, nullptr, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.glyf_port ? c.glyf_port : "(unset)");
+    ParsedOptions p = ParseOptions(c.arguments, "/d");
+    ASSERT_EQ(p.error, "");
+    TakePortFromEnvironment(p.options, c.glyf_port);
+    EXPECT_EQ(p.options.port.value_or(""), c.port);
+    EXPECT_EQ(p.options.port_from_environment, c.from_environment);
   }
 }
 

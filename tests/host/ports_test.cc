@@ -28,7 +28,12 @@ TEST(MidiPorts, Choosing) {
     Kind kind;
     MidiPort port;
     MidiApi api = MidiApi::kAlsa;
+    std::vector<std::size_t> matches = {};
   };
+  const MidiPort rx_a{MidiApi::kJack, 0, "receiver:in", false};
+  const MidiPort rx_b{MidiApi::kJack, 1, "receiver-2:in", false};
+  const MidiPort upper{MidiApi::kJack, 2, "Receiver:in", false};
+  const MidiSystem two_receivers{{MidiApi::kJack}, {rx_a, rx_b, upper}};
   const Case cases[] = {
       {"no system", {}, std::nullopt, Kind::kNoSystem, {}},
       {"no system, a port asked for", {}, "um-one", Kind::kNotFound, {}},
@@ -79,6 +84,37 @@ TEST(MidiPorts, Choosing) {
        Kind::kNotFound,
        {}},
       {"nothing matches", {{MidiApi::kAlsa}, {through}}, "k2000", Kind::kNotFound, {}},
+      {"a part of two names is refused with both",
+       {{MidiApi::kAlsa}, {through, card, card2}},
+       "midi 1",
+       Kind::kAmbiguous,
+       {},
+       MidiApi::kAlsa,
+       {1, 2}},
+      {"a part of two names, two systems",
+       {{MidiApi::kAlsa, MidiApi::kJack}, {through, rx_a}},
+       "r",
+       Kind::kAmbiguous,
+       {},
+       MidiApi::kAlsa,
+       {0, 1}},
+      {"an exact name wins over the names it is part of", two_receivers, "receiver:in", Kind::kPort,
+       rx_a},
+      {"exact with the api named", two_receivers, "JACK:Receiver:in", Kind::kPort, upper},
+      {"another case, one port", two_receivers, "RECEIVER-2:IN", Kind::kPort, rx_b},
+      {"another case, two ports",
+       two_receivers,
+       "RECEIVER:IN",
+       Kind::kAmbiguous,
+       {},
+       MidiApi::kAlsa,
+       {0, 2}},
+      {"a part of three", two_receivers, "ceiv", Kind::kAmbiguous, {}, MidiApi::kAlsa, {0, 1, 2}},
+      {"the api narrows a part to one",
+       {{MidiApi::kAlsa, MidiApi::kJack}, {through, rx_a}},
+       "jack:r",
+       Kind::kPort,
+       rx_a},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -90,6 +126,7 @@ TEST(MidiPorts, Choosing) {
     if (c.kind == Kind::kVirtual) {
       EXPECT_EQ(choice.api, c.api);
     }
+    EXPECT_EQ(choice.matches, c.matches);
   }
 }
 
@@ -102,6 +139,13 @@ TEST(MidiPorts, ListNumbersThePortsAsPortTakesThem) {
             "   0  alsa    Midi Through:Midi Through Port-0 14:0\n"
             "   1  jack    system:midi_playback_1  (hardware)\n");
   EXPECT_NE(ListPorts({}).find("No MIDI system"), std::string::npos);
+  EXPECT_EQ(ListPorts(system, {1}),
+            "Port  System  Name\n"
+            "   1  jack    system:midi_playback_1  (hardware)\n");
+  MidiSystem hostile{{MidiApi::kJack}, {{MidiApi::kJack, 0, "evil:\x1b]0;x\x07\x1b[21t", false}}};
+  EXPECT_EQ(ListPorts(hostile),
+            "Port  System  Name\n"
+            "   0  jack    evil:\\x1b]0;x\\x07\\x1b[21t\n");
 }
 
 }  // namespace

@@ -49,10 +49,17 @@ class FileOutput : public MessageOutput {
   bool hex_;
 };
 
-OpenedOutput OpenFile(const std::filesystem::path& path, bool hex) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+OpenedOutput OpenFile(const std::filesystem::path& path, bool hex, Links links) {
+  int flags =
+      O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | (links == Links::kRefuse ? O_NOFOLLOW : 0);
+  int fd = ::open(path.c_str(), flags, 0644);
   if (fd < 0) {
     std::error_code code(errno, std::generic_category());
+    if (links == Links::kRefuse && errno == ELOOP)
+      return {nullptr,
+              {code, path.string() +
+                         " is a symbolic link; glyf does not write through it (remove it, or "
+                         "name the file with --syx)"}};
     return {nullptr, {code, path.string() + ": " + code.message()}};
   }
   return {std::make_unique<FileOutput>(fd, path, hex), {}};
@@ -60,12 +67,12 @@ OpenedOutput OpenFile(const std::filesystem::path& path, bool hex) {
 
 }  // namespace
 
-OpenedOutput OpenSyxFile(const std::filesystem::path& path) {
-  return OpenFile(path, false);
+OpenedOutput OpenSyxFile(const std::filesystem::path& path, Links links) {
+  return OpenFile(path, false, links);
 }
 
 OpenedOutput OpenHexTrace(const std::filesystem::path& path) {
-  return OpenFile(path, true);
+  return OpenFile(path, true, Links::kFollow);
 }
 
 }  // namespace host

@@ -8,8 +8,13 @@
 
 namespace host {
 
+// Whether a symbolic link at the path is followed: yes for a file the user
+// named; no for the drive's GLYF.SYX, where a planted link would make glyf
+// append to whatever file it points at.
+enum class Links { kFollow, kRefuse };
+
 // Appends raw F0...F7 bytes.
-OpenedOutput OpenSyxFile(const std::filesystem::path& path);
+OpenedOutput OpenSyxFile(const std::filesystem::path& path, Links links = Links::kFollow);
 // Appends one line of upper-case hex bytes per message.
 OpenedOutput OpenHexTrace(const std::filesystem::path& path);
 

@@ -1,0 +1,48 @@
+// The simulated PC as glyf's options build it, and its MPU-401's MIDI OUT
+// going to glyf's outputs: the byte stream assembled into whole messages, each
+// handed to every output in turn. A failed output fails the byte, which the
+// program meets as the card's time-out. A run on the terminal and a --send
+// run share both, so a name goes out the same way from either.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/glyf_run.h"
+#include "host/midi/message_output.h"
+#include "host/midi/midi_assembler.h"
+#include "host/options.h"
+#include "pc/sim/machine.h"
+
+namespace host {
+
+// The card where --mpu puts it, the drive folder as C:, and the monochrome
+// adapter for --mono or NO_COLOR.
+pc::sim::MachineOptions MachineOptionsFor(const Options& options);
+
+class CardOutput {
+ public:
+  CardOutput(std::vector<std::unique_ptr<MessageOutput>>& outputs,
+             std::function<void(RunEvent)> on_event)
+      : outputs_(outputs), on_event_(std::move(on_event)) {}
+
+  void Attach(pc::sim::Machine& machine);
+  // What the first output that failed said; empty while all deliver.
+  const std::string& failure() const { return failure_; }
+
+ private:
+  bool Put(std::uint8_t byte);
+  void Notify(RunEvent event) {
+    if (on_event_) on_event_(event);
+  }
+
+  std::vector<std::unique_ptr<MessageOutput>>& outputs_;
+  std::function<void(RunEvent)> on_event_;
+  MidiAssembler assembler_;
+  std::vector<MidiAssembler::Message> messages_;
+  std::string failure_;
+};
+
+}  // namespace host
