@@ -20,6 +20,7 @@ JackReceiver::JackReceiver(const std::string& server, const std::string& client)
       server.c_str());
   if (!client_) return;
   jack_set_process_callback(client_, &Process, this);
+  jack_set_xrun_callback(client_, &XRun, this);
   port_ = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
   if (port_ && jack_activate(client_) != 0) port_ = nullptr;
 }
@@ -51,6 +52,11 @@ int JackReceiver::Process(jack_nframes_t frames, void* arg) {
   return 0;
 }
 
+int JackReceiver::XRun(void* arg) {
+  ++static_cast<JackReceiver*>(arg)->xruns_;
+  return 0;
+}
+
 void JackReceiver::Drain() {
   for (;;) {
     std::uint32_t size = 0;
@@ -65,12 +71,15 @@ void JackReceiver::Drain() {
   }
 }
 
-std::vector<JackReceiver::Message> JackReceiver::WaitFor(std::size_t count,
+std::vector<JackReceiver::Message> JackReceiver::WaitFor(const Message& last,
                                                          std::chrono::milliseconds bound) {
   auto end = std::chrono::steady_clock::now() + bound;
   for (;;) {
+    std::size_t seen = messages_.size();
     Drain();
-    if (messages_.size() >= count || std::chrono::steady_clock::now() >= end) return messages_;
+    for (std::size_t i = seen; i < messages_.size(); ++i)
+      if (messages_[i] == last) return messages_;
+    if (std::chrono::steady_clock::now() >= end) return messages_;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,7 +86,28 @@ JackServer::JackServer() {
   std::snprintf(name, sizeof name, "glyf%08x", static_cast<unsigned>(std::random_device{}()));
   name_ = name;
   log_ = "/tmp/" + name_ + ".log";
-  Start();
+  if (TakeSeat()) Start();
+}
+
+// flock: the kernel lets go of a seat when its test process ends, however.
+bool JackServer::TakeSeat() {
+  auto end = Clock::now() + 120s;
+  for (;;) {
+    for (int seat = 0; seat < 3; ++seat) {
+      std::string path = "/tmp/glyf-jack-seat-" + std::to_string(seat);
+      int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+      if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        seat_ = fd;
+        return true;
+      }
+      if (fd >= 0) ::close(fd);
+    }
+    if (Clock::now() >= end) {
+      failure_ = "no JACK seat free within 120 s (/tmp/glyf-jack-seat-*)";
+      return false;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
 }
 
 bool JackServer::Start() {
@@ -145,10 +167,7 @@ bool JackServer::Answers(std::chrono::milliseconds bound) const {
 void JackServer::Signal(int signal) {
   if (pid_ < 0) return;
   ::kill(pid_, signal);
-  if (signal == SIGKILL) {
-    killed_ = true;
-    if (ReapWithin(pid_, 10s)) pid_ = -1;
-  }
+  if (signal == SIGKILL && ReapWithin(pid_, 10s)) pid_ = -1;
 }
 
 void JackServer::Terminate() {
@@ -157,16 +176,24 @@ void JackServer::Terminate() {
   ::kill(pid_, SIGTERM);
   if (!ReapWithin(pid_, 10s)) {
     ::kill(pid_, SIGKILL);
-    killed_ = true;
     ReapWithin(pid_, 10s);
   }
   pid_ = -1;
 }
 
+bool JackServer::HoldsSlot() const {
+  std::ifstream in("/dev/shm/jack-shm-registry", std::ios::binary);
+  std::string registry((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return registry.find(":" + name_ + ":") != std::string::npos;
+}
+
 void JackServer::Stop() {
   if (log_.empty()) return;
   Terminate();
-  if (killed_ && Start()) Terminate();
+  if (HoldsSlot()) {
+    Start();
+    Terminate();
+  }
   std::error_code e;
   for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", e)) {
     std::string file = entry.path().filename();
@@ -175,6 +202,8 @@ void JackServer::Stop() {
   }
   ::unlink(log_.c_str());
   log_.clear();
+  if (seat_ >= 0) ::close(seat_);
+  seat_ = -1;
 }
 
 std::string JackServer::LogTail() const {

@@ -2,11 +2,13 @@
 // (tests run side by side), started and stopped by the test, every wait
 // bounded. Started as the end-to-end tests' jack.py starts one.
 //
-// libjack keeps 8 server slots in /dev/shm/jack-shm-registry, and a slot is
-// given back only when its server ends cleanly or a server of the same name
-// starts: 8 servers killed under other names and no JACK server starts on the
-// machine any more ("Too many servers already active"). So a killed server is
-// started once more under its name and stopped with SIGTERM.
+// libjack keeps 8 server slots in /dev/shm/jack-shm-registry for the whole
+// machine, and gives a slot back only when its server ends cleanly or a
+// server of the same name starts: 8 servers killed under other names and no
+// JACK server starts any more ("Too many servers already active"). So a
+// server whose slot outlives it is started once more under its name and
+// stopped with SIGTERM, and these tests hold at most 3 slots at once,
+// leaving the rest to the other tests that run beside them.
 #pragma once
 
 #include <sys/types.h>
@@ -34,22 +36,24 @@ class JackServer {
 
   // For faults: SIGKILL, SIGSTOP, SIGCONT. After SIGKILL, reaps the server.
   void Signal(int signal);
-  // SIGTERM and a bounded wait (SIGKILL past it); a killed server is started
-  // and stopped once more for its slot; the log and the semaphores its
-  // clients left in /dev/shm are removed.
+  // SIGTERM and a bounded wait (SIGKILL past it); a slot left behind is
+  // given back; the log and the semaphores its clients left in /dev/shm are
+  // removed.
   void Stop();
   // The end of jackd's log, for failure messages.
   std::string LogTail() const;
 
  private:
+  bool TakeSeat();
   bool Start();
   bool Answers(std::chrono::milliseconds bound) const;
   void Terminate();
+  bool HoldsSlot() const;
 
   std::string name_;
   std::string log_;
   pid_t pid_ = -1;
-  bool killed_ = false;
+  int seat_ = -1;  // a locked file: one of the 3 slots these tests may use
   std::string failure_;
 };
 
