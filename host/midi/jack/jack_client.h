@@ -25,7 +25,8 @@ struct ClientOptions {
   std::string client_name = "glyf";
   // Empty: $JACK_DEFAULT_SERVER, else the default server. Never started.
   std::string server_name;
-  // How long Send and Close wait for the server's process cycle, in all.
+  // How long each call waits for the server in all: for its process cycle,
+  // for room, or for the answer to a request (open, port, connect, close).
   std::chrono::milliseconds wait_bound{1000};
 };
 
@@ -41,7 +42,8 @@ class JackClient {
     std::error_code error;
   };
 
-  // The single jack_client_open of a run, active at once.
+  // The single jack_client_open of a run, active at once: kNoServer, or
+  // kTimedOut from a server that does not answer.
   static Opened Open(const ClientOptions& options);
   // Closes as Close does.
   ~JackClient();
@@ -69,9 +71,11 @@ class JackClient {
   // sends fail at once until the server runs a cycle again.
   std::error_code Send(std::span<const std::uint8_t> message);
 
-  // Waits (within wait_bound) for one more full cycle after the last message
-  // went out, since a client that leaves in the cycle of its last event
-  // loses it, then closes the client. Further calls return the first result.
+  // Waits for one more full cycle after the last message went out, since a
+  // client that leaves in the cycle of its last event loses it, then closes
+  // the client; within wait_bound in all. A server that does not answer the
+  // close is left to finish it with the process's end (kTimedOut). Further
+  // calls return the first result.
   std::error_code Close();
 
   // The shutdown callback has come: the server died or threw us out.
