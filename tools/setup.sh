@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, only those that
 # are missing; through sudo when not run as root.
 set -euo pipefail
-packages=(cmake make g++ g++-multilib binutils pkg-config libgtest-dev librtmidi-dev)
+packages=(cmake make g++ g++-multilib binutils pkg-config libgtest-dev librtmidi-dev libjack-jackd2-dev)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(tmux jackd2 dosbox clang libclang-rt-14-dev python3 clang-format git man-db groff-base)
 fi
