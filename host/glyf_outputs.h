@@ -1,25 +1,30 @@
 // Where a run of glyf sends the card's messages, from its options and the MIDI
 // systems found: the chosen port (or a virtual one, or GLYF.SYX in the drive
-// when no MIDI system runs), then --syx and --trace; and the line that tells
-// the user where messages go.
+// when no MIDI system runs), then --syx and --trace; the line that tells the
+// user where messages go, and that destination as the run's summary names it.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "host/midi/discovery.h"
 #include "host/midi/message_output.h"
-#include "host/midi/ports.h"
 #include "host/options.h"
+#include "host/status/delivery_log.h"
 
 namespace host {
 
 struct GlyfOutputs {
-  std::vector<std::unique_ptr<MessageOutput>> outputs;  // in the order they are sent to
-  std::string notice;                                   // shown before the screen, after "glyf: "
-  std::string error;                                    // when not empty, glyf cannot start: why
+  // In the order they are sent to; the first is where the messages go, the
+  // rest keep copies.
+  std::vector<std::unique_ptr<MessageOutput>> outputs;
+  Destination destination;
+  std::string notice;  // shown before the screen, after "glyf: "
+  std::string error;   // when not empty, glyf cannot start: why
 };
 
-GlyfOutputs OpenGlyfOutputs(const Options& options, const MidiSystem& midi);
+// Takes the run's JACK client when JACK is chosen; closes it otherwise.
+GlyfOutputs OpenGlyfOutputs(const Options& options, FoundMidi& midi);
 
 }  // namespace host

@@ -4,6 +4,8 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 #include <semaphore.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -41,7 +43,8 @@ timespec MonotonicTime(Clock::time_point t) {
 struct JackClient::Impl {
   jack_client_t* client = nullptr;
   jack_ringbuffer_t* ring = nullptr;
-  sem_t wake;  // posted by the process callback while waiting, and at shutdown
+  sem_t wake;          // posted by the process callback while waiting, and at shutdown
+  int change_fd = -1;  // an eventfd: connections changed, or the server went
   std::atomic<jack_port_t*> port{nullptr};
   std::atomic<bool> gone{false};
   std::atomic<bool> waiting{false};
@@ -61,6 +64,7 @@ struct JackClient::Impl {
   std::optional<std::error_code> closed;
 
   ~Impl() {
+    if (change_fd >= 0) ::close(change_fd);
     if (ring) jack_ringbuffer_free(ring);
     sem_destroy(&wake);
   }
@@ -116,6 +120,18 @@ struct JackClient::Impl {
     Impl& s = *static_cast<Impl*>(arg);
     s.gone.store(true);
     sem_post(&s.wake);
+    s.NoteChange();
+  }
+
+  // Any connection in the graph: whether it is ours is read when woken.
+  static void PortConnect(jack_port_id_t, jack_port_id_t, int, void* arg) {
+    static_cast<Impl*>(arg)->NoteChange();
+  }
+
+  void NoteChange() {
+    std::uint64_t one = 1;
+    ssize_t n = ::write(change_fd, &one, sizeof one);  // full only after 2^64-1 changes
+    (void)n;
   }
 
   // A server call or a wait that ran out: the server is taken as stopped
@@ -172,6 +188,8 @@ JackClient::Opened JackClient::Open(const ClientOptions& options) {
   auto impl = std::make_shared<Impl>();
   impl->wait_bound = options.wait_bound;
   sem_init(&impl->wake, 0, 0);
+  impl->change_fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (impl->change_fd < 0) return {nullptr, std::error_code(errno, std::generic_category())};
   impl->ring = jack_ringbuffer_create(kRingBytes);
   if (!impl->ring) return {nullptr, std::make_error_code(std::errc::not_enough_memory)};
   int flags = JackNoStartServer;
@@ -192,6 +210,7 @@ JackClient::Opened JackClient::Open(const ClientOptions& options) {
   impl->client = *opened;
   jack_set_process_callback(impl->client, &Impl::Process, impl.get());
   jack_on_info_shutdown(impl->client, &Impl::Shutdown, impl.get());
+  jack_set_port_connect_callback(impl->client, &Impl::PortConnect, impl.get());
   auto activated = CallBefore(deadline, [impl] { return jack_activate(impl->client); });
   if (!activated || *activated != 0) {
     CallBefore(deadline, [impl] { return jack_client_close(impl->client); });
@@ -243,6 +262,22 @@ std::error_code JackClient::Connect(const std::string& destination) {
   if (!r) return impl_->TimedOut();
   if (*r == 0 || *r == EEXIST) return {};
   return impl_->gone.load() ? JackError::kServerGone : JackError::kPortRefused;
+}
+
+bool JackClient::HasInputPort(const std::string& name) const {
+  if (impl_->closed || impl_->gone.load()) return false;
+  jack_port_t* port = jack_port_by_name(impl_->client, name.c_str());
+  return port && (jack_port_flags(port) & JackPortIsInput);
+}
+
+int JackClient::change_fd() const {
+  return impl_->change_fd;
+}
+
+void JackClient::TakeChange() {
+  std::uint64_t count = 0;
+  ssize_t n = ::read(impl_->change_fd, &count, sizeof count);  // non-blocking
+  (void)n;
 }
 
 bool JackClient::IsConnected() const {

@@ -60,6 +60,13 @@ class JackClient {
   std::error_code Connect(const std::string& destination);
   // Whether anything is connected to our output now.
   bool IsConnected() const;
+  // Whether a MIDI input port of that name is there now.
+  bool HasInputPort(const std::string& name) const;
+  // Readable (an eventfd) after a connection in the graph was made or broken
+  // or the server went, for a poll that then asks IsConnected; TakeChange
+  // empties it.
+  int change_fd() const;
+  void TakeChange();
 
   // One whole message as one JACK MIDI event. Returns once the process
   // callback has put it into our port buffer for the current cycle, so a
