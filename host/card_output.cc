@@ -25,11 +25,15 @@ bool CardOutput::Put(std::uint8_t byte) {
   bool delivered = true;
   for (const auto& message : messages_) {
     Notify(RunEvent::kMessageSending);
-    for (const auto& out : outputs_)
-      if (delivered && !out->Send(message)) {
+    for (std::size_t i = 0; i < outputs_.size() && delivered; ++i) {
+      MessageOutput& out = *outputs_[i];
+      if (!out.Send(message)) {
         delivered = false;
-        failure_ = out->failure().text;
+        failure_ = out.failure().text;
+      } else if (i == 0) {
+        log_.Delivered(message, out.reach());
       }
+    }
     Notify(RunEvent::kMessageSent);
   }
   messages_.clear();

@@ -19,11 +19,13 @@
 #include "host/safe_text.h"
 #include "host/send_run.h"
 #include "host/signals.h"
+#include "host/status/delivery_log.h"
 #include "host/terminal/cursor_report.h"
 #include "host/terminal/key_reader.h"
 #include "host/terminal/painter.h"
 #include "host/terminal/quiet_stderr.h"
 #include "host/terminal/raw_terminal.h"
+#include "host/terminal/status_row.h"
 #include "host/terminal/terminal_io.h"
 #include "pc/sim/machine.h"
 
@@ -83,7 +85,8 @@ class TerminalRun {
         io_(io),
         outputs_(outputs.outputs),
         size_(size),
-        card_(outputs.outputs, io.on_event) {}
+        log_(outputs.destination, outputs.outputs.front()->reach()),
+        card_(outputs.outputs, log_, io.on_event) {}
 
   GlyfEnd Run(const std::function<void()>& program) {
     RawTerminal terminal(io_.in, io_.out);
@@ -92,6 +95,7 @@ class TerminalRun {
     QuietStderr quiet(io_.err);
     KeyReader reader(io_.in, signals_.wake_fd(), DecoderOptionsOf(terminal),
                      EscapeWaitFrom(std::getenv("ESCDELAY")));
+    reader.AlsoWakeOn(outputs_.front()->change_fd());
     CursorReport cursor = AskCursorPosition(io_.out, reader, signals_);
 
     pc::sim::Machine machine(MachineOptionsFor(options_));
@@ -116,12 +120,14 @@ class TerminalRun {
     }
     if (stop == 0) stop = signals_.stop_signal();
 
+    status_row_.Clear(size_, paint_);
     painter.Leave(machine, size_, paint_);
     Flush();
     terminal.Leave();
     quiet.Restore();
     // Closing a port waits until JACK has taken the last message.
     outputs_.clear();
+    WriteAll(io_.err, "glyf: " + log_.Summary() + "\n");
     if (!card_.failure().empty())
       WriteAll(io_.err, SafeLines("glyf: the MIDI output failed: " + card_.failure() + "\n"));
     if (!fault.empty()) return Fail(io_, "the simulated PC stopped: " + fault);
@@ -171,6 +177,9 @@ class TerminalRun {
       // The painter clears and repaints when it sees the new size.
       if (signals_.TakeResized()) size_ = SizeOf(io_.out);
       painter.Paint(m, size_, paint_);
+      outputs_.front()->TakeChange();
+      log_.SetReach(outputs_.front()->reach());
+      status_row_.Paint(log_, size_, painter.clears(), paint_);
       Flush();
       std::vector<InputEvent> events;
       KeyReader::Status status = reader.Read(events, std::chrono::milliseconds(-1));
@@ -214,6 +223,8 @@ class TerminalRun {
   TerminalSize size_;
   SignalScope signals_;
   std::string paint_;
+  DeliveryLog log_;
+  StatusRow status_row_;
   CardOutput card_;
   int early_signal_ = 0;  // a job-control key typed before the first key wait
 };
@@ -231,8 +242,8 @@ GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<v
   if (options.version) return Written(WriteAll(io.out, VersionText()));
 
   QuietMidiLibraries();
-  MidiSystem midi = DiscoverMidiSystems();
-  if (options.list) return Written(WriteAll(io.out, ListPorts(midi)));
+  FoundMidi midi = DiscoverMidiSystems();
+  if (options.list) return Written(WriteAll(io.out, ListPorts(midi.system)));
 
   if (options.sending) {
     for (const std::string& name : options.send)

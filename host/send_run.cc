@@ -62,7 +62,8 @@ std::vector<pc::KeyCode> SendKeys(const std::vector<std::string>& names) {
 GlyfEnd SendNames(const Options& options, GlyfOutputs& outputs,
                   const std::function<void()>& program, const GlyfIo& io) {
   pc::sim::Machine machine(MachineOptionsFor(options));
-  CardOutput card(outputs.outputs, io.on_event);
+  DeliveryLog log(outputs.destination, outputs.outputs.front()->reach());
+  CardOutput card(outputs.outputs, log, io.on_event);
   card.Attach(machine);
   // One key each time the program reads one, as a typist's keys come.
   std::vector<pc::KeyCode> keys = SendKeys(options.send);
@@ -81,6 +82,7 @@ GlyfEnd SendNames(const Options& options, GlyfOutputs& outputs,
   }
   // Closing a port waits until JACK has taken the last message.
   outputs.outputs.clear();
+  WriteAll(io.err, "glyf: " + log.Summary() + "\n");
   if (!card.failure().empty())
     WriteAll(io.err, "glyf: the MIDI output failed: " + SafeText(card.failure()) + "\n");
   if (!fault.empty()) {

@@ -138,7 +138,11 @@ TEST_F(GlyfRunTest, PaintsTheProgramSendsItsMessagesAndLeavesThePromptAtItsCurso
   EXPECT_EQ(g_keys, (std::vector<int>{'M', -72, 27}));
   EXPECT_EQ(terminal_.Text(3).substr(terminal_.Text(2).size()), "HELLO\n");
   EXPECT_EQ(terminal_.Attributes(2, 0, 5), "1E1E1E1E1E..");
-  EXPECT_EQ(terminal_.cursor_row(), 7);
+  // The summary where the program left its cursor, the prompt's place below it.
+  std::string summary = terminal_.Text(9).substr(terminal_.Text(7).size());
+  EXPECT_EQ(summary.rfind("glyf: no names kept in ", 0), 0u) << summary;
+  EXPECT_NE(summary.find("and 1 other message"), std::string::npos) << summary;
+  EXPECT_EQ(terminal_.cursor_row(), 9) << "the summary takes two rows";
   EXPECT_EQ(terminal_.cursor_column(), 0);
   EXPECT_TRUE(terminal_.cursor_visible());
   EXPECT_EQ(terminal_.attribute(), -1);
