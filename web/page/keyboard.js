@@ -71,7 +71,6 @@ class PcKeyboard {
       const key = browserKeyOf(event);
       if (key === null || kBrowserKeys.has(key.name)) return;
       event.preventDefault();
-      event.stopPropagation();
       onKey(key);
     });
   }

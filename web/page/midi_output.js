@@ -18,9 +18,16 @@ class MidiOutput {
     this.failure = null;  // why the output failed during this run
     this.sent = 0;
     this.kept = [];  // messages that went to no output, for the download
+    this.undownloaded = 0;  // kept since the last download
     this.last = null;  // {name, bytes} of the last message
     select.addEventListener('change', () => this.choose(select.value));
     download.addEventListener('click', () => this.download());
+    // Kept messages live only as long as the page: leaving it asks first.
+    window.addEventListener('beforeunload', (event) => {
+      if (this.undownloaded === 0) return;
+      event.preventDefault();
+      event.returnValue = '';
+    });
     this.update();
   }
 
@@ -104,6 +111,7 @@ class MidiOutput {
     if (this.failure) return false;
     if (!this.output) {
       this.kept.push(bytes);
+      this.undownloaded += 1;
       this.update();
       return true;
     }
@@ -163,6 +171,7 @@ class MidiOutput {
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
     link.download = 'GLYF.SYX';
+    this.undownloaded = 0;
     document.body.append(link);
     link.click();
     link.remove();
