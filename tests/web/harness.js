@@ -86,7 +86,7 @@ async function openPage(browser, options = {}) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.errors = errors;
-  await page.goto(url.pathToFileURL(pagePath()).href);
+  await page.goto(options.url || url.pathToFileURL(pagePath()).href);
   await settled(page);
   return page;
 }
@@ -161,11 +161,34 @@ function expectedSyx(...names) {
   return childProcess.execFileSync(tool, names, {timeout: kWaitMs});
 }
 
+// Serves the page as a static host would, on the loopback address only;
+// resolves to {url, requests (every path asked for), close()}.
+function servePage() {
+  const http = require('node:http');
+  const requests = [];
+  const server = http.createServer((request, response) => {
+    requests.push(request.url);
+    if (request.url !== '/glyphcaster.html') {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': 'text/html; charset=utf-8'});
+    response.end(fs.readFileSync(pagePath()));
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => resolve({
+      url: `http://localhost:${server.address().port}/glyphcaster.html`,
+      requests,
+      close: () => new Promise((done) => server.close(done)),
+    }));
+  });
+}
+
 async function screenshot(page, name) {
   await page.locator('#screen').screenshot({path: path.join(artefactsFolder(), name)});
 }
 
 module.exports = {
   kRows, kColumns, kWaitMs, launch, openPage, settled, running, press, screen, row, waitForText,
-  statusLine, sends, sentBytes, expectedSyx, screenshot, artefactsFolder,
+  statusLine, sends, sentBytes, expectedSyx, servePage, screenshot, artefactsFolder,
 };

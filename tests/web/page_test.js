@@ -55,6 +55,20 @@ test('first visit: the welcome screen, Enter keeps 330, a name goes out byte for
   await p.context().close();
 });
 
+test('from a static host on localhost: the one file is the whole page', async () => {
+  const server = await h.servePage();
+  try {
+    const p = await h.openPage(browser, {url: server.url, storage: kConfig});
+    assert.equal(await p.evaluate(() => window.isSecureContext), true, 'Web MIDI may be asked for');
+    await h.press(p, {text: 'served'}, 'Enter');
+    assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx('served'));
+    assert.deepEqual(server.requests, ['/glyphcaster.html'], 'nothing but the page is fetched');
+    await p.context().close();
+  } finally {
+    await server.close();
+  }
+});
+
 test('the longest name: one message of 681 bytes', async () => {
   const p = await h.openPage(browser, {storage: kConfig});
   await h.press(p, {text: '9999999999999999'}, 'Enter');
