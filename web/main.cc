@@ -7,10 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,9 +58,15 @@ EM_JS(void, JsCardMoves, (int address), { GlyfPage.cardMoves(address); });
 EM_JS(void, JsMachineStopped, (const char* reason),
       { GlyfPage.machineStopped(UTF8ToString(reason)); });
 
+// No iostreams: their locales would double the page's size.
 std::string FileBytes(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::string bytes;
+  if (std::FILE* f = std::fopen(path, "rb")) {
+    char buffer[256];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+    std::fclose(f);
+  }
+  return bytes;
 }
 
 void Show(pc::sim::Machine& machine) {
