@@ -19,8 +19,13 @@ const kBoxArms = {
   0xD7: [2, 1, 2, 1], 0xD8: [1, 2, 1, 2], 0xD9: [1, 0, 0, 1], 0xDA: [0, 1, 1, 0],
 };
 
-// Shades B0h-B2h: the share of the cell in the foreground colour.
-const kShades = {0xB0: 0.25, 0xB1: 0.5, 0xB2: 0.75};
+// Shades B0h-B2h as the VGA font draws them, by font pixel (a cell is 9 by
+// 16): one pixel in four, every other pixel, three in four.
+const kShades = {
+  0xB0: (fx, fy) => fx % 4 === (fy % 2 === 0 ? 2 : 0),
+  0xB1: (fx, fy) => (fx + fy) % 2 === 0,
+  0xB2: (fx, fy) => fx % 4 !== (fy % 2 === 0 ? 2 : 0),
+};
 
 // Blocks DBh-DFh as parts of the cell: [left, top, right, bottom] in halves.
 const kBlocks = {
@@ -36,10 +41,12 @@ function isShapeGlyph(code) {
 // h in device pixels, in the context's current fill style.
 function drawShapeGlyph(ctx, code, x, y, w, h) {
   if (code in kShades) {
-    ctx.save();
-    ctx.globalAlpha = kShades[code];
-    ctx.fillRect(x, y, w, h);
-    ctx.restore();
+    const lit = kShades[code];
+    const xs = (fx) => Math.round((fx * w) / 9);
+    const ys = (fy) => Math.round((fy * h) / 16);
+    for (let fy = 0; fy < 16; ++fy)
+      for (let fx = 0; fx < 9; ++fx)
+        if (lit(fx, fy)) ctx.fillRect(x + xs(fx), y + ys(fy), xs(fx + 1) - xs(fx), ys(fy + 1) - ys(fy));
     return;
   }
   if (code in kBlocks) {

@@ -42,6 +42,7 @@ class ScreenPainter {
     this.blinkPhase = 0;  // counts half periods of the cursor
     this.cellWidth = 9;
     this.cellHeight = 16;
+    this.shapeGlyphs = new Map();
     this.timer = setInterval(() => this.tick(), kBlinkMs / 2);
   }
 
@@ -65,6 +66,7 @@ class ScreenPainter {
     const wide = this.ctx.measureText('W').width / 100;
     this.fontPx = Math.max(6, Math.floor(Math.min(h * 0.82, w / wide)));
     this.font = `${this.fontPx}px ${kFontFamilies}`;
+    this.shapeGlyphs = new Map();
     this.painted.fill(-1);
     this.paint();
   }
@@ -132,11 +134,27 @@ class ScreenPainter {
     const {ctx, cellWidth: w, cellHeight: h} = this;
     ctx.fillStyle = fg;
     if (isShapeGlyph(code)) {
-      drawShapeGlyph(ctx, code, x, y, w, h);
+      ctx.drawImage(this.shapeGlyph(code, fg), x, y);
     } else if (code !== 0x00 && code !== 0x20 && code !== 0xFF) {
       ctx.fillText(this.glyphs[code], x + w / 2, y + h / 2 + 1);
     }
     if (underline) ctx.fillRect(x, y + h - Math.max(1, Math.round(h / 14)), w, Math.max(1, Math.round(h / 14)));
+  }
+
+  // Line and block glyphs drawn once per colour and cell size.
+  shapeGlyph(code, fg) {
+    const key = `${code} ${fg}`;
+    let glyph = this.shapeGlyphs.get(key);
+    if (!glyph) {
+      glyph = document.createElement('canvas');
+      glyph.width = this.cellWidth;
+      glyph.height = this.cellHeight;
+      const g = glyph.getContext('2d');
+      g.fillStyle = fg;
+      drawShapeGlyph(g, code, 0, 0, this.cellWidth, this.cellHeight);
+      this.shapeGlyphs.set(key, glyph);
+    }
+    return glyph;
   }
 
   cursorVisible() {
@@ -145,11 +163,22 @@ class ScreenPainter {
     return (this.cursor.shape & kCursorHidden) === 0 && start <= end;
   }
 
-  // The BIOS shape in scan lines of the adapter's cell, scaled to ours.
+  // The BIOS shape in scan lines of the adapter's cell, scaled to ours. The
+  // colour adapter's shapes count 8 lines; a VGA shows them in its 16-line
+  // cell as its BIOS does, the underline two lines thin above the last.
   drawCursor(fg, x, y) {
-    const lines = this.mono ? kMonoCursorLines : kColourCursorLines;
-    const start = Math.min((this.cursor.shape >> 8) & 0x1F, lines - 1);
-    const end = Math.min(this.cursor.shape & 0x1F, lines - 1);
+    let start = (this.cursor.shape >> 8) & 0x1F;
+    let end = this.cursor.shape & 0x1F;
+    let lines = kMonoCursorLines;
+    if (!this.mono) {
+      lines = 2 * kColourCursorLines;
+      start = Math.min(start, kColourCursorLines - 1) * 2;
+      end = Math.min(end, kColourCursorLines - 1) * 2 + 1;
+      if (end === lines - 1) end -= 1;
+      if (end - start === 2) start += 1;
+    }
+    start = Math.min(start, lines - 1);
+    end = Math.min(end, lines - 1);
     const top = Math.round((start * this.cellHeight) / lines);
     const bottom = Math.round(((end + 1) * this.cellHeight) / lines);
     this.ctx.fillStyle = fg;
