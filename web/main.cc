@@ -45,6 +45,9 @@ EM_JS(void, JsShow,
 // when it has one, in name.
 EM_ASYNC_JS(int, JsNextKey, (char* name, int name_bytes),
             { return await GlyfPage.nextKey(name, name_bytes); });
+// A key typed ahead, or -1 when none waits.
+EM_JS(int, JsTypedAhead, (char* name, int name_bytes),
+      { return GlyfPage.typedAhead(name, name_bytes); });
 // A whole MIDI message, with the object name it carries when it is a name
 // message (name null otherwise); 0 when the MIDI output failed.
 EM_JS(int, JsSend, (const std::uint8_t* bytes, int count, const char* name), {
@@ -77,18 +80,23 @@ void Show(pc::sim::Machine& machine) {
   JsShow(cells.data(), static_cast<int>(cells.size()), cursor.row, cursor.column, cursor.shape);
 }
 
-pc::KeyCode NextKey() {
-  for (;;) {
-    char name[kKeyNameBytes] = {};
-    int packed = JsNextKey(name, kKeyNameBytes);
-    web::BrowserKey key;
-    key.name = name;
-    key.shift = (packed & 1) != 0;
-    key.ctrl = (packed & 2) != 0;
-    key.alt = (packed & 4) != 0;
-    key.character = static_cast<char32_t>(packed >> 3);
-    pc::KeyCode code = web::PcKeyCode(key);
-    if (code != 0) return code;
+pc::KeyCode PcKey(int packed, const char* name) {
+  web::BrowserKey key;
+  key.name = name;
+  key.shift = (packed & 1) != 0;
+  key.ctrl = (packed & 2) != 0;
+  key.alt = (packed & 4) != 0;
+  key.character = static_cast<char32_t>(packed >> 3);
+  return web::PcKeyCode(key);
+}
+
+// Waits for keys; every key typed ahead goes into the machine's queue too, so
+// that a DOS flush of type-ahead throws them away as on a PC.
+void TakeKeys(pc::sim::Machine& machine) {
+  char name[kKeyNameBytes] = {};
+  for (int packed = JsNextKey(name, kKeyNameBytes); packed >= 0;
+       packed = JsTypedAhead(name, kKeyNameBytes)) {
+    if (pc::KeyCode code = PcKey(packed, name); code != 0) machine.PushKey(code);
   }
 }
 
@@ -128,9 +136,11 @@ EMSCRIPTEN_KEEPALIVE int GlyfRun(int mono) {
   });
   machine.on_beep = [] { JsBeep(); };
   machine.key_source = [](pc::sim::Machine& m) {
-    m.ClearVideoStores();
-    Show(m);
-    m.PushKey(NextKey());
+    while (m.keys_left() == 0) {
+      m.ClearVideoStores();
+      Show(m);
+      TakeKeys(m);
+    }
   };
 
   int status = kMachineStopped;

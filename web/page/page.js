@@ -39,7 +39,12 @@ const GlyfPage = {
       await new Promise((resolve) => { this.keyWaiter = resolve; });
       this.waitingForKey = false;
     }
+    return this.typedAhead(name, nameBytes);
+  },
+
+  typedAhead(name, nameBytes) {
     const key = this.keys.shift();
+    if (!key) return -1;
     stringToUTF8(key.name, name, nameBytes);
     return (key.character << 3) | (key.alt ? 4 : 0) | (key.ctrl ? 2 : 0) | (key.shift ? 1 : 0);
   },
