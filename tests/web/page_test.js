@@ -194,6 +194,25 @@ test('GLYF.CFG stays across a reload until it is forgotten', async () => {
   await p.context().close();
 });
 
+test('a browser that keeps no storage for the page: GLYF.CFG lasts as long as the page', async () => {
+  const p = await h.openPage(browser, {storage: null});
+  await p.context().addInitScript(() => {
+    Object.defineProperty(window, 'localStorage', {
+      get() { throw new DOMException('storage is switched off', 'SecurityError'); },
+    });
+  });
+  await p.reload();
+  await h.settled(p);
+  await h.waitForText(p, 'Welcome to Glyphcaster', 'the first visit');
+  await h.press(p, 'Enter');
+  assert.match(await p.locator('#config-state').textContent(), /keeps no storage/);
+  await h.press(p, 'Escape');
+  await p.locator('#restart').click();
+  await h.settled(p);
+  await h.waitForText(p, '[Glyphcaster 1.2]', 'the name window on the next start');
+  await p.context().close();
+});
+
 test('the end of a run: the screen stays, the page offers to start again', async () => {
   const p = await h.openPage(browser, {storage: kConfig});
   await h.press(p, {text: 'one'}, 'Enter', 'Escape');
