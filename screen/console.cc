@@ -84,6 +84,8 @@ void DosHex4(std::uint16_t value) {
   DosPrint(hex);
 }
 
+}  // namespace
+
 base::TextView RunTimeErrorMessage(RunTimeError error) {
   switch (error) {
     case RunTimeError::kIllegalFunctionCall:
@@ -105,8 +107,6 @@ base::TextView RunTimeErrorMessage(RunTimeError error) {
   }
   return "Path/File access error";
 }
-
-}  // namespace
 
 void ConsoleStart() {
   g_console = Console{};

@@ -50,5 +50,7 @@ std::uint8_t ConsoleAttribute();
 // The report on standard output, a key awaited when that is the console,
 // then the end with the error's number as the exit status.
 [[noreturn]] void ConsoleRunTimeError(RunTimeError error, FailingPlace place);
+// The words of the report for an error, as "Disk full".
+base::TextView RunTimeErrorMessage(RunTimeError error);
 
 }  // namespace screen
