@@ -100,8 +100,10 @@ class TerminalRun {
     }
     if (stop == 0) stop = signals_.stop_signal();
 
-    painter.Leave(machine, size_, paint_);
-    Flush();
+    if (!terminal_stalled_) {
+      painter.Leave(machine, size_, paint_);
+      Flush();
+    }
     terminal.Leave();
     quiet.Restore();
     // Closing a port waits until JACK has taken the last message.
@@ -143,6 +145,8 @@ class TerminalRun {
         Notify(RunEvent::kMessageSending);
         for (const auto& out : outputs_)
           if (delivered && !out->Send(message)) {
+            // A signal that cut the write short ends the run, not the output.
+            if (signals_.stop_signal() != 0) throw HostStop{signals_.stop_signal()};
             delivered = false;
             midi_failure_ = out->failure().text;
           }
@@ -181,6 +185,7 @@ class TerminalRun {
       m.ClearVideoStores();
       painter.Paint(m, size_, paint_);
       Flush();
+      if (terminal_stalled_) throw HostStop{SIGHUP};
       std::vector<InputEvent> events;
       KeyReader::Status status = reader.Read(events, std::chrono::milliseconds(-1));
       if (status == KeyReader::Status::kWoken) signals_.Drain();
@@ -195,8 +200,10 @@ class TerminalRun {
     }
   }
 
+  // A terminal that took nothing within its bound is as good as gone: the
+  // run ends as when the terminal closes.
   void Flush() {
-    WriteAll(io_.out, paint_);
+    if (!WriteAll(io_.out, paint_) && signals_.stop_signal() == 0) terminal_stalled_ = true;
     paint_.clear();
   }
 
@@ -213,6 +220,7 @@ class TerminalRun {
   MidiAssembler assembler_;
   std::vector<MidiAssembler::Message> messages_;
   std::string midi_failure_;
+  bool terminal_stalled_ = false;
 };
 
 }  // namespace
