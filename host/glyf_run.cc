@@ -127,7 +127,6 @@ class TerminalRun {
   // and the keys typed before the program could read them.
   void SetUpMachine(pc::sim::Machine& machine, const CursorReport& cursor) {
     machine.SetClock(pc::sim::HostTickClock());
-    machine.SetPortTraceEnabled(false);
     for (int r = 1; r <= kScreenRows; ++r)
       for (int c = 1; c <= kScreenColumns; ++c) machine.SetCell(r, c, kUnknownCell);
     machine.SetCursor(std::clamp(cursor.row, 1, kScreenRows) - 1,
@@ -182,7 +181,6 @@ class TerminalRun {
         size_ = SizeOf(io_.out);
         painter.Invalidate();
       }
-      m.ClearVideoStores();
       painter.Paint(m, size_, paint_);
       Flush();
       if (terminal_stalled_) throw HostStop{SIGHUP};

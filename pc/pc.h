@@ -24,7 +24,10 @@ void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
 // BIOS data area, segment 40h.
 inline constexpr std::uint16_t kBiosDataSegment = 0x0040;
 inline constexpr std::uint16_t kBdaEquipment = 0x10;        // word; bits 4-5 initial video mode
+inline constexpr std::uint16_t kBdaMemorySize = 0x13;       // word, KiB of conventional memory
+inline constexpr std::uint16_t kBdaVideoMode = 0x49;        // byte, the mode INT 10h 00h set
 inline constexpr std::uint16_t kBdaScreenColumns = 0x4A;    // word
+inline constexpr std::uint16_t kBdaPageBytes = 0x4C;        // word, bytes of one video page
 inline constexpr std::uint16_t kBdaCursorPositions = 0x50;  // 8 words, high byte row, low column
 inline constexpr std::uint16_t kBdaCursorShape = 0x60;      // word, start line high, end line low
 inline constexpr std::uint16_t kBdaActivePage = 0x62;       // byte

@@ -49,6 +49,8 @@ std::uint8_t ConsoleAttribute();
 [[noreturn]] void ConsoleEnd(std::uint8_t exit_status = 0);
 // The report on standard output, a key awaited when that is the console,
 // then the end with the error's number as the exit status.
+// The message of a run-time error, as the report and glyf's --help show it.
+base::TextView RunTimeErrorMessage(RunTimeError error);
 [[noreturn]] void ConsoleRunTimeError(RunTimeError error, FailingPlace place);
 // The words of the report for an error, as "Disk full".
 base::TextView RunTimeErrorMessage(RunTimeError error);

@@ -1,68 +1,30 @@
-// The simulated PC: one object holds the whole machine. The pc.h functions act
-// on the machine made current by a Machine::Current scope; a test makes a
-// fresh machine per case and inspects it afterwards.
+// The simulated PC: one object wires memory, the port bus with its devices
+// (the CRT status register and the virtual MPU-401), BIOS video, the key
+// queue, DOS services, the DOS drive and the clock, and knows no device's
+// ports. The pc.h functions act on the machine made current by a
+// Machine::Current scope; a test makes a fresh machine per case.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <map>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "pc/key_codes.h"
 #include "pc/pc.h"
+#include "pc/sim/bios_video.h"
+#include "pc/sim/crt_status.h"
+#include "pc/sim/dos_drive.h"
+#include "pc/sim/dos_services.h"
+#include "pc/sim/key_queue.h"
+#include "pc/sim/machine_fault.h"
+#include "pc/sim/memory.h"
 #include "pc/sim/mpu401.h"
+#include "pc/sim/port_bus.h"
+#include "pc/sim/tick_clock.h"
 
 namespace pc::sim {
-
-// Ends a run by unwinding: DOS function 4Ch.
-struct ProgramExit {
-  int status;
-};
-
-// A fault of the simulated machine or of the test driving it (a key script
-// that ran dry, memory outside the 1 MiB): the run cannot go on.
-class MachineFault : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-enum class Adapter { kColour, kMono };
-
-struct PortAccess {
-  enum Kind : std::uint8_t { kRead, kWrite };
-  Kind kind;
-  std::uint16_t port;
-  std::uint8_t value;
-  friend bool operator==(const PortAccess&, const PortAccess&) = default;
-};
-std::string ToString(const PortAccess& access);  // "out 331 FF", "in 330 FE"
-
-struct VideoStore {
-  std::uint32_t address;  // linear
-  std::uint16_t value;
-  bool interrupts_enabled;
-  std::size_t port_accesses = 0;  // port accesses traced before this store, for ordering
-};
-
-// Ticks since midnight at 18.2 Hz; the machine asks whenever the program reads
-// the BIOS tick count.
-using TickClock = std::function<std::uint32_t()>;
-inline constexpr std::uint32_t kTicksPerDay = 0x1800B0;
-
-// The host's monotonic clock, starting at the host's time of day.
-TickClock HostTickClock();
-
-// A clock for tests: it stands still unless advanced, or moves one tick every
-// reads_per_tick reads of the tick count when that is set.
-struct TestClock {
-  std::uint32_t ticks = 0;
-  std::uint32_t reads_per_tick = 0;
-  std::uint32_t reads = 0;
-};
 
 struct MachineOptions {
   Adapter adapter = Adapter::kColour;
@@ -76,9 +38,20 @@ struct MachineOptions {
 };
 
 class Machine {
+  // The parts, in the order they are built: each may use those above it.
+  Memory memory_;
+  PortBus bus_;
+  BiosVideo video_{memory_};
+  CrtStatus crt_status_{memory_};
+  Mpu401 mpu_;
+  KeyQueue keys_;
+  DosDrive drive_;
+  DosServices dos_;
+  TickClock clock_ = HostTickClock();
+  bool interrupts_enabled_ = true;
+
  public:
   explicit Machine(MachineOptions options = {});
-  ~Machine();  // host files the program left open are closed
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 
@@ -100,187 +73,44 @@ class Machine {
   // returns the exit status. A program that returns ends with status 0.
   int Run(const std::function<void()>& program);
 
-  // ---- memory: any access outside the 1 MiB is a MachineFault ----
-  static constexpr std::uint32_t kMemoryBytes = 0x100000;
-  std::uint8_t ReadByte(std::uint16_t segment, std::uint16_t offset);
-  std::uint16_t ReadWord(std::uint16_t segment, std::uint16_t offset);
-  void WriteByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
-  void WriteWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value);
-  // Stores into video memory are recorded with the interrupt flag.
-  const std::vector<VideoStore>& video_stores() const { return video_stores_; }
-  void ClearVideoStores() { video_stores_.clear(); }
-
-  // ---- interrupts ----
-  bool interrupts_enabled() const { return interrupts_enabled_; }
-  void SetInterruptsEnabled(bool on) {
-    if (on && !interrupts_enabled_) ++interrupt_enables_;
-    interrupts_enabled_ = on;
-  }
-  // Times the flag went from clear to set (STI after CLI).
-  std::uint32_t interrupt_enables() const { return interrupt_enables_; }
-  void SetVector(std::uint8_t interrupt, FarPointer vector);
-
-  // ---- screen ----
-  Adapter adapter();  // from the equipment word, as the BIOS reports it
-  // Rewrites equipment word, video mode, CRTC port and cursor shape.
-  void SetAdapter(Adapter adapter);
-  void SetScreenSize(int columns, int rows);
-  int columns();
-  int rows();
-  std::uint32_t VideoBase(int page);                      // linear address of a page's first cell
-  std::uint16_t Cell(int row, int column, int page = 0);  // 1-based
-  void SetCell(int row, int column, std::uint16_t cell, int page = 0);
-  // The screen as text, one line per row with '\n' after each (code page 437
-  // bytes as they are), or its attributes, two hex digits per cell.
-  std::string ScreenText(int page = 0);
-  std::string ScreenAttributes(int page = 0);
-  std::string RowText(int row, int page = 0);
-  std::string RowAttributes(int row, int page = 0);
-  // Fills the screen with text (one line per row), for "what was there before".
-  void FillScreen(const std::string& lines, std::uint8_t attribute = 0x07);
-  CursorState Cursor(int page = 0);                   // BIOS cursor, 0-based
-  void SetCursor(int row, int column, int page = 0);  // 0-based
-  int beeps() const { return beeps_; }
-  std::function<void()> on_beep;
-  // Called before every teletype output with its character, e.g. to look at
-  // the cursor while a program draws.
-  std::function<void(std::uint8_t)> on_teletype;
-  // Called before a BIOS scroll moves cells up (0-based rows and columns,
-  // clipped to the screen), so a host showing the screen can scroll what it
-  // shows instead of repainting it. Not called when a scroll only blanks.
-  std::function<void(int page, int top, int left, int bottom, int right, int lines)> on_scroll;
-
-  // ---- BIOS video services, as the pc.h functions reach them ----
-  void BiosSetCursorShape(std::uint16_t shape);
-  void BiosSetCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column);
-  CursorState BiosReadCursor(std::uint8_t page);
-  void BiosScrollUp(std::uint8_t lines, std::uint8_t attribute, std::uint8_t top, std::uint8_t left,
-                    std::uint8_t bottom, std::uint8_t right);
-  void BiosWriteCharAttribute(std::uint8_t ch, std::uint8_t page, std::uint8_t attribute,
-                              std::uint16_t count);
-  void BiosTeletype(std::uint8_t ch, std::uint8_t page);
-
-  // ---- ports: an unmapped port reads FFh, as on an empty bus ----
-  std::uint8_t PortRead(std::uint16_t port);
-  void PortWrite(std::uint16_t port, std::uint8_t value);
-  const std::vector<PortAccess>& port_trace() const { return port_trace_; }
-  void ClearPortTrace() { port_trace_.clear(); }
-  void SetPortTraceEnabled(bool on) { trace_ports_ = on; }
+  Memory& memory() { return memory_; }
+  PortBus& bus() { return bus_; }
+  BiosVideo& video() { return video_; }
   Mpu401& mpu() { return mpu_; }
-  std::uint16_t mpu_base() const { return mpu_base_; }
-  void SetMpuPresent(bool present) { mpu_present_ = present; }
-  // Every MIDI byte the card sent, when no other sink is set.
-  const std::vector<std::uint8_t>& midi_out() const { return midi_out_; }
-  void SetMidiSink(Mpu401::ByteSink sink);
-  // The CRT status register (CRTC base + 6): bit 0 toggles on every read.
-  std::uint32_t crt_status_reads() const { return crt_status_reads_; }
-  // Reads of the CRT status register made while interrupts were enabled.
-  std::uint32_t crt_status_reads_with_interrupts() const {
-    return crt_status_reads_with_interrupts_;
-  }
-  // A dead register: every read gives this value instead of toggling.
-  void SetCrtStatusStuck(std::optional<std::uint8_t> value) { crt_status_stuck_ = value; }
+  KeyQueue& keys() { return keys_; }
+  DosDrive& drive() { return drive_; }
+  DosServices& dos() { return dos_; }
 
-  // ---- clock ----
+  // The interrupt flag, CLI and STI.
+  bool interrupts_enabled() const { return interrupts_enabled_; }
+  void SetInterruptsEnabled(bool on);
+  // Called when the flag goes from clear to set (STI after CLI).
+  std::function<void()> on_interrupts_enabled;
+
+  // The source of the BIOS tick count; the host's clock unless set.
   void SetClock(TickClock clock) { clock_ = std::move(clock); }
-  TestClock& test_clock() { return test_clock_; }  // the default clock
 
-  // ---- keyboard: DOS function 07h reads from the queue ----
-  void PushKeys(const std::vector<std::uint8_t>& bytes);
-  void PushKey(int key_code);  // > 0 a character, < 0 minus a scan code
+  // ---- what a host showing the machine uses ----
+  std::uint8_t ReadByte(std::uint16_t segment, std::uint16_t offset) {
+    return memory_.ReadByte(segment, offset);
+  }
+  std::uint16_t Cell(int row, int column, int page = 0) { return video_.Cell(row, column, page); }
+  void SetCell(int row, int column, std::uint16_t cell, int page = 0) {
+    video_.SetCell(row, column, cell, page);
+  }
+  CursorState Cursor(int page = 0) { return video_.Cursor(page); }
+  void SetCursor(int row, int column, int page = 0) { video_.SetCursor(row, column, page); }
+  std::function<void()>& on_beep = video_.on_beep;
+  std::function<void(int page, int top, int left, int bottom, int right, int lines)>& on_scroll =
+      video_.on_scroll;
+
+  void PushKey(KeyCode key) { keys_.PushKey(key); }
+  std::size_t keys_left() const { return keys_.size(); }
   // Asked for more keys when the queue is empty; without one the run faults.
   std::function<void(Machine&)> key_source;
-  std::size_t keys_left() const { return keys_.size(); }
-  int input_flushes() const { return input_flushes_; }
 
-  // ---- DOS ----
-  DosVersion dos_version() const { return {dos_major_, dos_minor_}; }
-  void SetDosVersion(std::uint8_t major, std::uint8_t minor);
-  std::uint16_t psp_segment() const { return kPspSegment; }
-  std::uint16_t environment_segment() const { return kEnvironmentSegment; }
-  // Writes an environment block: the strings, the closing empty string, then
-  // (DOS 3 and later) a count of 1 and the program path; an MCB precedes it.
-  void SetEnvironment(const std::vector<std::string>& strings, const std::string& program_path,
-                      std::uint16_t paragraphs = 16);
-  bool stdout_is_console = true;
-  // With stdout_is_console false: standard output is the NUL device, not a file.
-  bool stdout_is_nul = false;
-  // Characters written to standard output (console or redirected).
-  const std::string& stdout_text() const { return stdout_text_; }
-  std::uint16_t multiplex_answer = 0x1600;  // AX that INT 2Fh AX=1600h returns
-  int multiplex_calls() const { return multiplex_calls_; }
-  std::optional<int> exit_status() const { return exit_status_; }
-
-  // ---- files on the drives ----
-  void MapDrive(char letter, const std::filesystem::path& folder);
-  // The next file call of this DOS function fails with this error instead.
-  void FailNext(std::uint8_t function, std::uint16_t error);
-  // Makes the next writes fall short (disk full) from this many bytes on.
-  void SetDiskFreeBytes(std::optional<std::uint64_t> bytes) { disk_free_bytes_ = bytes; }
-  int open_handles() const { return static_cast<int>(handles_.size()); }
-
-  DosResult DosOpen(const char* path, std::uint8_t mode);
-  DosResult DosCreate(const char* path);
-  DosResult DosRead(std::uint16_t handle, void* buffer, std::uint16_t count);
-  DosResult DosWrite(std::uint16_t handle, const void* buffer, std::uint16_t count);
-  DosResult DosSeek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset,
-                    std::uint32_t& position);
-  DosResult DosClose(std::uint16_t handle);
-  DosResult DosDelete(const char* path);
-  DosResult DosGetDeviceInfo(std::uint16_t handle);
-  std::uint8_t DosReadKey();
-  void DosFlushInput();
-  void DosWriteChar(std::uint8_t ch);
-  std::uint16_t Multiplex(std::uint16_t ax);
-  [[noreturn]] void Terminate(std::uint8_t status);
-
-  // Resolves a DOS path to a host path inside its drive's folder; an error
-  // code when it leaves the folder or names no drive.
-  DosResult Resolve(const char* dos_path, std::filesystem::path& host_path);
-
- private:
-  static constexpr std::uint16_t kPspSegment = 0x0800;
-  static constexpr std::uint16_t kEnvironmentSegment = 0x0700;
-
-  std::uint32_t Linear(std::uint16_t segment, std::uint16_t offset, std::uint32_t size);
-  std::uint16_t TickWordAt(std::uint16_t offset);
-  std::uint8_t CurrentPage();
-  void ScrollPage(std::uint8_t page, std::uint8_t attribute, int top, int left, int bottom,
-                  int right, int lines);
-  bool Fails(std::uint8_t function, DosResult& result);
-
-  std::vector<std::uint8_t> memory_;
-  std::vector<VideoStore> video_stores_;
-  bool interrupts_enabled_ = true;
-  std::uint32_t interrupt_enables_ = 0;
-
-  std::vector<PortAccess> port_trace_;
-  bool trace_ports_ = true;
-  Mpu401 mpu_;
-  std::uint16_t mpu_base_;
-  bool mpu_present_;
-  std::vector<std::uint8_t> midi_out_;
-  std::uint32_t crt_status_reads_ = 0;
-  std::uint32_t crt_status_reads_with_interrupts_ = 0;
-  std::optional<std::uint8_t> crt_status_stuck_;
-
-  TickClock clock_;
-  TestClock test_clock_;
-
-  std::deque<std::uint8_t> keys_;
-  int input_flushes_ = 0;
-  int beeps_ = 0;
-
-  std::uint8_t dos_major_;
-  std::uint8_t dos_minor_;
-  std::string stdout_text_;
-  int multiplex_calls_ = 0;
-  std::optional<int> exit_status_;
-
-  std::map<char, std::filesystem::path> drives_;
-  std::map<std::uint16_t, int> handles_;  // DOS handle -> host descriptor
-  std::map<std::uint8_t, std::uint16_t> fail_next_;
-  std::optional<std::uint64_t> disk_free_bytes_;
+  // Where the card's MIDI OUT goes; without a sink its bytes are lost.
+  void SetMidiSink(Mpu401::ByteSink sink) { mpu_.SetSink(std::move(sink)); }
 };
 
 }  // namespace pc::sim

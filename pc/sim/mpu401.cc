@@ -2,6 +2,19 @@
 
 namespace pc::sim {
 
+void Mpu401::InstallOn(PortBus& bus, std::uint16_t base) {
+  bus.Install(
+      base, 2,
+      [this, base](std::uint16_t port) { return port == base ? ReadData() : ReadStatus(); },
+      [this, base](std::uint16_t port, std::uint8_t value) {
+        if (port == base) {
+          WriteData(value);
+        } else {
+          WriteCommand(value);
+        }
+      });
+}
+
 std::uint8_t Mpu401::ReadData() {
   if (state_.input.empty()) return kAcknowledge;  // the last byte latched stays readable
   std::uint8_t value = state_.input.front();
@@ -32,13 +45,13 @@ void Mpu401::WriteCommand(std::uint8_t value) {
     bool failed = state_.failed;
     state_ = State{};
     state_.failed = failed;
-    ++resets_;
     if (!was_uart) state_.input.push_back(kAcknowledge);
   } else if (!state_.uart_mode && value == kCommandUartMode) {
     state_.uart_mode = true;
     state_.input.push_back(kAcknowledge);
-  } else if (!state_.uart_mode) {
-    state_.input.push_back(kAcknowledge);  // other intelligent-mode commands are acknowledged
+  } else {
+    if (on_unknown_command) on_unknown_command(value);
+    if (!state_.uart_mode) state_.input.push_back(kAcknowledge);
   }
   AfterWrite();
 }

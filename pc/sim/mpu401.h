@@ -8,6 +8,8 @@
 #include <deque>
 #include <functional>
 
+#include "pc/sim/port_bus.h"
+
 namespace pc::sim {
 
 class Mpu401 {
@@ -23,7 +25,8 @@ class Mpu401 {
   // then stops taking bytes for good, as a card whose MIDI OUT hangs does.
   using ByteSink = std::function<bool(std::uint8_t)>;
 
-  enum class Busy { kNever, kForPolls, kForEver };
+  // Puts the card's two ports on the bus at base.
+  void InstallOn(PortBus& bus, std::uint16_t base);
 
   std::uint8_t ReadData();
   std::uint8_t ReadStatus();
@@ -34,11 +37,12 @@ class Mpu401 {
   // After each write the status reads busy for this many polls.
   void SetBusyPolls(std::uint32_t polls) { busy_polls_after_write_ = polls; }
   void SetStuckBusy(bool stuck) { stuck_busy_ = stuck; }
-  void PowerOn() { state_ = State{}; }
 
   bool uart_mode() const { return state_.uart_mode; }
-  bool failed() const { return state_.failed; }
-  std::uint32_t resets() const { return resets_; }
+
+  // Called with a command the card does not model: in intelligent mode it is
+  // acknowledged all the same, in UART mode ignored, as the card does.
+  std::function<void(std::uint8_t command)> on_unknown_command;
 
  private:
   struct State {
@@ -53,7 +57,6 @@ class Mpu401 {
   ByteSink sink_;
   std::uint32_t busy_polls_after_write_ = 0;
   bool stuck_busy_ = false;
-  std::uint32_t resets_ = 0;
 };
 
 }  // namespace pc::sim

@@ -28,13 +28,13 @@ TEST_F(ColoursTest, MultiplexAnswers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Reboot({});
-    if (!c.vector_set) machine().SetVector(0x2F, {0, 0});
-    machine().multiplex_answer = c.answer;
+    if (!c.vector_set) machine().memory().SetVector(0x2F, {0, 0});
+    machine().dos().multiplex_answer = c.answer;
     std::uint16_t major = 99, minor = 99;
     app::GetWindowsVersion(major, minor);
     EXPECT_EQ(major, c.major);
     EXPECT_EQ(minor, c.minor);
-    EXPECT_EQ(machine().multiplex_calls(), c.calls);
+    EXPECT_EQ(events().multiplex_calls(), c.calls);
   }
 }
 
@@ -54,7 +54,7 @@ TEST_F(ColoursTest, UnderWindowsCyanTakesBlackText) {
                  << std::hex << c.answer << " " << c.foreground << " on " << c.background);
     Reboot({});
     screen::ConsoleStart();
-    machine().multiplex_answer = c.answer;
+    machine().dos().multiplex_answer = c.answer;
     std::int16_t fg = c.foreground, bg = c.background;
     app::SetScreenColours(fg, bg);
     EXPECT_EQ(fg, c.expected_foreground);

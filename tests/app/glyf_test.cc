@@ -29,7 +29,7 @@ class GlyfTest : public ProgramRunTest {
   void FillRows() {
     std::string lines;
     for (int r = 1; r <= 10; ++r) lines += "abcdefghijklmnopqrstuvwxyz0123\n";
-    machine().FillScreen(lines);
+    FillScreen(machine(), lines);
     machine().SetCursor(10, 0);
   }
 };
@@ -39,7 +39,7 @@ TEST_F(GlyfTest, EscapeAtTheFirstPromptOnlyResetsTheCard) {
   Keys({kKeyEscape});
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(CardTrace(), ResetTrace());
-  EXPECT_TRUE(machine().midi_out().empty());
+  EXPECT_TRUE(midi_out().empty());
   EXPECT_TRUE(machine().mpu().uart_mode());
   // The system's prompt goes on below the field's row.
   EXPECT_EQ(machine().Cursor().row, 7);
@@ -66,7 +66,7 @@ TEST_F(GlyfTest, EscapeAtTheFirstPromptOnlyResetsTheCard) {
 TEST_F(GlyfTest, CursorOnTheLastRowMovesTheScreenUpFirst) {
   std::string lines;
   for (int r = 1; r <= 25; ++r) lines += "line " + std::to_string(r) + "\n";
-  machine().FillScreen(lines);
+  FillScreen(machine(), lines);
   machine().SetCursor(24, 0);
   Keys({kKeyEscape});
   EXPECT_EQ(Run(), 0);
@@ -81,9 +81,9 @@ TEST_F(GlyfTest, CursorOnTheLastRowMovesTheScreenUpFirst) {
             "line 9│                    │                                                    \n"
             "line 1╘════════════════════╛                                                    \n"
             "line 11                                                                         \n");
-  EXPECT_EQ(machine().RowText(23).substr(0, 8), "line 24 ");
-  EXPECT_EQ(machine().RowText(24), std::string(80, ' '));
-  EXPECT_EQ(machine().RowText(25).substr(0, 8), "line 25 ");
+  EXPECT_EQ(RowText(machine(), 23).substr(0, 8), "line 24 ");
+  EXPECT_EQ(RowText(machine(), 24), std::string(80, ' '));
+  EXPECT_EQ(RowText(machine(), 25).substr(0, 8), "line 25 ");
 }
 
 TEST_F(GlyfTest, NamesGoOutOneAfterAnotherAndTheFieldOpensBlank) {
@@ -94,8 +94,7 @@ TEST_F(GlyfTest, NamesGoOutOneAfterAnotherAndTheFieldOpensBlank) {
   Type("Q");
   Keys({kKeyEscape});
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(machine().midi_out(),
-            Concat(Concat(NameMessage("AB"), NameMessage("X")), NameMessage("")));
+  EXPECT_EQ(midi_out(), Concat(Concat(NameMessage("AB"), NameMessage("X")), NameMessage("")));
   EXPECT_EQ(NameMessage("").size(), 105u);
   // Q was typed into the fourth field, which Escape left unsent.
   EXPECT_EQ(Rows(7, 7), "      │  Q                 │" + std::string(52, ' ') + "\n");
@@ -118,8 +117,8 @@ TEST_F(GlyfTest, EveryExitKeyButEscapeSendsTheName) {
     Type("Key");
     Keys({c.key, kKeyEscape});
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(machine().midi_out(), expected);
-    EXPECT_EQ(machine().beeps(), 0);
+    EXPECT_EQ(midi_out(), expected);
+    EXPECT_EQ(beeps(), 0);
   }
 }
 
@@ -129,7 +128,7 @@ TEST_F(GlyfTest, TrailingBlanksAreCutLeadingAndInnerOnesSent) {
   Type("                ");
   Keys({kKeyEnter, kKeyEscape});
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(machine().midi_out(), Concat(NameMessage("  A B"), NameMessage("")));
+  EXPECT_EQ(midi_out(), Concat(NameMessage("  A B"), NameMessage("")));
 }
 
 TEST_F(GlyfTest, KeysOutsideTheActiveTableSendNothing) {
@@ -137,8 +136,8 @@ TEST_F(GlyfTest, KeysOutsideTheActiveTableSendNothing) {
   Keys({-84, -94, -104, '~'});  // Shift+F1, Ctrl+F1, Alt+F1, and a tilde
   Keys({kKeyEscape});
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(machine().beeps(), 4);
-  EXPECT_TRUE(machine().midi_out().empty());
+  EXPECT_EQ(beeps(), 4);
+  EXPECT_TRUE(midi_out().empty());
   EXPECT_EQ(CardTrace(), ResetTrace());
 }
 
@@ -146,8 +145,8 @@ TEST_F(GlyfTest, SixteenCharactersFillTheField) {
   Type("0123456789ABCDEFG");  // the seventeenth beeps
   Keys({kKeyEnter, kKeyEscape});
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(machine().beeps(), 1);
-  EXPECT_EQ(machine().midi_out(), NameMessage("0123456789ABCDEF"));
+  EXPECT_EQ(beeps(), 1);
+  EXPECT_EQ(midi_out(), NameMessage("0123456789ABCDEF"));
 }
 
 TEST_F(GlyfTest, CardThatNeverAnswersEndsTheRunWithItsAddress) {
@@ -165,20 +164,20 @@ TEST_F(GlyfTest, CardThatNeverAnswersEndsTheRunWithItsAddress) {
     options.mpu_present = false;
     Reboot(options);
     WriteConfig(c.config);
-    machine().test_clock().reads_per_tick = 1;
+    test_clock().reads_per_tick = 1;
     machine().SetCursor(2, 0);
     EXPECT_EQ(Run(), 2);
-    EXPECT_EQ(machine().RowText(3), c.message + std::string(80 - std::strlen(c.message), ' '));
+    EXPECT_EQ(RowText(machine(), 3), c.message + std::string(80 - std::strlen(c.message), ' '));
     EXPECT_EQ(machine().Cursor().row, 3);  // the next line, nothing drawn
-    EXPECT_EQ(machine().RowText(5), std::string(80, ' '));
+    EXPECT_EQ(RowText(machine(), 5), std::string(80, ' '));
     EXPECT_EQ(machine().keys_left(), 0u);
   }
 }
 
 TEST_F(GlyfTest, CardThatStopsDuringASendIsReportedBelowTheWindow) {
   Type("AB");
-  machine().key_source = [](pc::sim::Machine& m) {
-    m.test_clock().reads_per_tick = 1;
+  machine().key_source = [this](pc::sim::Machine& m) {
+    test_clock().reads_per_tick = 1;
     m.mpu().SetStuckBusy(true);
     m.PushKey(kKeyEnter);
   };
@@ -192,7 +191,7 @@ TEST_F(GlyfTest, CardThatStopsDuringASendIsReportedBelowTheWindow) {
             "The MIDI interface at 330h does not respond.                                    \n"
             "                                                                                \n");
   EXPECT_EQ(machine().Cursor().row, 10);
-  EXPECT_EQ(machine().midi_out().size(), 1u);  // F0, then nothing more
+  EXPECT_EQ(midi_out().size(), 1u);  // F0, then nothing more
 }
 
 TEST_F(GlyfTest, ProgramPathNotFound) {
@@ -214,13 +213,13 @@ TEST_F(GlyfTest, ProgramPathNotFound) {
     options.program_path = c.program_path;
     Reboot(options);
     std::filesystem::remove(Config());
-    machine().FillScreen("C:\\>GLYF\n");
+    FillScreen(machine(), "C:\\>GLYF\n");
     machine().SetCursor(1, 0);
     EXPECT_EQ(Run(), 3);
     EXPECT_EQ(Rows(1, 3), Utf8("C:\\>GLYF" + std::string(72, ' ') + "\n" + c.message +
                                std::string(80 - std::strlen(c.message), ' ') + "\n" +
                                std::string(80, ' ') + "\n"));
-    EXPECT_TRUE(machine().port_trace().empty());
+    EXPECT_TRUE(port_trace().empty());
     EXPECT_FALSE(std::filesystem::exists(Config()));
   }
 }

@@ -85,7 +85,7 @@ class InterfaceAddressTest : public ProgramRunTest {
     std::string lines;
     for (int r = 1; r <= 25; ++r)
       lines += std::string(76, '.') + "r" + std::to_string(r / 10) + std::to_string(r % 10) + "\n";
-    machine().FillScreen(lines);
+    FillScreen(machine(), lines);
     machine().SetCursor(9, 29);
   }
   // Looks at the welcome screen when its field waits for the first key.
@@ -138,18 +138,18 @@ TEST_F(InterfaceAddressTest, FirstRunAsksForTheAddressAndKeepsIt) {
             "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\n");
   for (int r : {1, 11, 24}) {
     SCOPED_TRACE(r);
-    EXPECT_EQ(machine().RowText(r), std::string(80, ' '));
+    EXPECT_EQ(RowText(machine(), r), std::string(80, ' '));
     EXPECT_EQ(AttributeRows(r, r, kLegend), std::string(80, 'b') + "\n");
   }
-  EXPECT_EQ(machine().RowText(25).substr(76, 3), "r25");
+  EXPECT_EQ(RowText(machine(), 25).substr(76, 3), "r25");
 
   // The next start reads the file and shows nothing.
   Reboot({});
   FillRows();
-  const std::string before = machine().ScreenText();
+  const std::string before = ScreenText(machine());
   machine().PushKey(kKeyEscape);
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(machine().RowText(1), before.substr(0, 80));
+  EXPECT_EQ(RowText(machine(), 1), before.substr(0, 80));
   EXPECT_EQ(CardTrace(), ResetTrace());
 }
 
@@ -167,7 +167,7 @@ TEST_F(InterfaceAddressTest, EscapeOnTheWelcomeScreenLeavesNoFile) {
     EXPECT_TRUE(WelcomeShown());
     EXPECT_FALSE(std::filesystem::exists(Config()));
     EXPECT_TRUE(CardTrace().empty());
-    EXPECT_EQ(machine().open_handles(), 0);
+    EXPECT_EQ(machine().drive().open_handles(), 0);
   }
 }
 
@@ -210,7 +210,7 @@ TEST_F(InterfaceAddressTest, AddressFieldRefusesSystemBoardPorts) {
     for (int k : c.keys) machine().PushKey(k);
     machine().PushKey(kKeyEscape);
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(machine().beeps(), c.beeps);
+    EXPECT_EQ(beeps(), c.beeps);
     EXPECT_EQ(ReadConfig(), std::string(c.file));
     EXPECT_EQ(CardTrace(c.base), ResetTrace(c.base));
   }
@@ -265,19 +265,19 @@ TEST_F(InterfaceAddressTest, FirstLineOfTheFile) {
     SCOPED_TRACE(c.name);
     Fresh();
     WriteConfig(c.file);
-    const std::string before = machine().ScreenText();
+    const std::string before = ScreenText(machine());
     app::ConfigPath path;
     midi::PortSet ports;
     if (!c.data) machine().PushKey(kKeyEscape);
     EXPECT_EQ(RunProgram([&] { app::GetInterfaceAddress(path, ports); }), 0);
     EXPECT_EQ(std::string(path.data(), path.length()), "C:\\GLYF.CFG");
     EXPECT_EQ(ReadConfig(), c.file);  // read, never changed
-    EXPECT_EQ(machine().open_handles(), 0);
+    EXPECT_EQ(machine().drive().open_handles(), 0);
     if (c.data) {
       EXPECT_EQ(ports.data, *c.data);
       EXPECT_EQ(ports.command, c.command);
       EXPECT_EQ(ports.status, c.command);
-      EXPECT_EQ(machine().ScreenText(), before);
+      EXPECT_EQ(ScreenText(machine()), before);
     } else {
       EXPECT_TRUE(WelcomeShown());
     }
@@ -315,7 +315,7 @@ TEST_F(InterfaceAddressTest, ConfigurationBesideTheProgramFile) {
     options.program_path = c.program;
     options.mpu_base = 0x2E0;
     Fresh(options);
-    machine().MapDrive('A', drive() / "A");
+    machine().drive().Map('A', drive() / "A");
     std::filesystem::create_directories(drive() / c.folder);
     std::ofstream(drive() / c.folder / "GLYF.CFG", std::ios::binary) << "2E0\r\n";
     machine().PushKey(kKeyEscape);
@@ -438,12 +438,12 @@ TEST_F(InterfaceAddressTest, RefusedFileCallsStopWithTheReportAndLoseNothing) {
     Fresh();
     if (c.file) WriteConfig(*c.file);
     if (c.read_only) ReadOnly(Config());
-    if (c.function) machine().FailNext(c.function, c.error);
-    machine().SetDiskFreeBytes(c.disk_free);
-    machine().stdout_is_console = false;
+    if (c.function) disk().FailNext(c.function, c.error);
+    disk().SetFreeBytes(c.disk_free);
+    machine().dos().stdout_is_console = false;
     machine().PushKey(kKeyEnter);  // on the welcome screen, if it opens
     EXPECT_EQ(Run(), c.status);
-    EXPECT_EQ(machine().stdout_text(), std::string("\r\n") + c.report + "\r\n");
+    EXPECT_EQ(stdout_text(), std::string("\r\n") + c.report + "\r\n");
     EXPECT_EQ(ReadConfig(), c.after);
     EXPECT_TRUE(CardTrace().empty());
   }

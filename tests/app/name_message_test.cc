@@ -36,7 +36,7 @@ class NameMessageTest : public SimTest {
     Reboot({});
     EXPECT_TRUE(midi::MpuReset(k330));
     EXPECT_TRUE(app::SendNameMessage(k330, base::TextView(name.data(), name.size())));
-    return machine().midi_out();
+    return midi_out();
   }
 };
 
@@ -110,9 +110,9 @@ TEST_F(NameMessageTest, LeadingBlanksAreSent) {
 TEST_F(NameMessageTest, TimeOutStopsTheMessage) {
   ASSERT_TRUE(midi::MpuReset(k330));
   machine().mpu().SetStuckBusy(true);
-  machine().test_clock().reads_per_tick = 4;
+  test_clock().reads_per_tick = 4;
   EXPECT_FALSE(app::SendNameMessage(k330, "AB"));
-  EXPECT_EQ(machine().midi_out(), (Bytes{0xF0}));
+  EXPECT_EQ(midi_out(), (Bytes{0xF0}));
 }
 
 }  // namespace

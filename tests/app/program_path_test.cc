@@ -59,7 +59,7 @@ TEST_F(ProgramPathTest, PathsBehindTheEnvironment) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Reboot({});
-    machine().SetEnvironment(c.environment, c.path, 16);
+    machine().dos().SetEnvironment(c.environment, c.path, 16);
     Found found = Get();
     EXPECT_EQ(found.length, c.expected.size());
     EXPECT_EQ(found.text, c.expected.empty() ? Padded("") : Padded(c.expected));
@@ -79,17 +79,18 @@ TEST_F(ProgramPathTest, NoPathBeforeDos3) {
 TEST_F(ProgramPathTest, TwoNulsForAnEnvironmentWithoutStrings) {
   const std::string block = Bytes("\0\0\x01\0C:\\GLYF.EXE\0");
   for (std::size_t i = 0; i < block.size(); ++i)
-    machine().WriteByte(machine().environment_segment(), static_cast<std::uint16_t>(i),
-                        static_cast<std::uint8_t>(block[i]));
+    machine().memory().WriteByte(machine().dos().environment_segment(),
+                                 static_cast<std::uint16_t>(i),
+                                 static_cast<std::uint8_t>(block[i]));
   EXPECT_EQ(Get().text, Padded("C:\\GLYF.EXE"));
 }
 
 TEST_F(ProgramPathTest, TheScanStaysInsideTheEnvironmentBlock) {
-  const std::uint16_t env = machine().environment_segment();
+  const std::uint16_t env = machine().dos().environment_segment();
   auto write = [&](std::uint16_t at, const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i)
-      machine().WriteByte(env, static_cast<std::uint16_t>(at + i),
-                          static_cast<std::uint8_t>(bytes[i]));
+      machine().memory().WriteByte(env, static_cast<std::uint16_t>(at + i),
+                                   static_cast<std::uint8_t>(bytes[i]));
   };
   // A one-paragraph block whose strings run to its end; behind it lies what
   // looks like the rest of an environment.
@@ -106,7 +107,7 @@ TEST_F(ProgramPathTest, TheScanStaysInsideTheEnvironmentBlock) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(c.block.size(), 16u);
-    machine().SetEnvironment({}, "", 1);
+    machine().dos().SetEnvironment({}, "", 1);
     write(0, c.block);
     write(16, beyond);
     Found found = Get();
@@ -116,7 +117,7 @@ TEST_F(ProgramPathTest, TheScanStaysInsideTheEnvironmentBlock) {
 }
 
 TEST_F(ProgramPathTest, NoEnvironmentSegment) {
-  machine().WriteWord(machine().psp_segment(), 0x2C, 0);
+  machine().memory().WriteWord(machine().dos().psp_segment(), 0x2C, 0);
   EXPECT_EQ(Get().length, 0);
 }
 

@@ -54,7 +54,7 @@ int ProgramRunTest::Run() {
 
 std::vector<std::string> ProgramRunTest::CardTrace(std::uint16_t base) {
   std::vector<pc::sim::PortAccess> card;
-  for (const auto& a : machine().port_trace())
+  for (const auto& a : port_trace())
     if (a.port == base || a.port == base + 1) card.push_back(a);
   return TraceLines(card);
 }
@@ -73,7 +73,7 @@ std::vector<std::string> ProgramRunTest::ResetTrace(std::uint16_t base) {
 
 std::string ProgramRunTest::Rows(int first, int last) {
   std::string text;
-  for (int r = first; r <= last; ++r) text += machine().RowText(r) + "\n";
+  for (int r = first; r <= last; ++r) text += RowText(machine(), r) + "\n";
   return Utf8(text);
 }
 
@@ -81,7 +81,7 @@ std::string ProgramRunTest::AttributeRows(int first, int last,
                                           const std::map<std::uint8_t, char>& legend) {
   std::string text;
   for (int r = first; r <= last; ++r) {
-    for (int c = 1; c <= machine().columns(); ++c) {
+    for (int c = 1; c <= machine().video().columns(); ++c) {
       auto it = legend.find(static_cast<std::uint8_t>(machine().Cell(r, c) >> 8));
       text += it == legend.end() ? '?' : it->second;
     }
@@ -91,14 +91,19 @@ std::string ProgramRunTest::AttributeRows(int first, int last,
 }
 
 std::vector<std::uint8_t> NameMessage(const std::string& name) {
+  std::vector<std::uint8_t> bytes;
   pc::sim::Machine m;
+  m.SetMidiSink([&](std::uint8_t byte) {
+    bytes.push_back(byte);
+    return true;
+  });
   m.Run([&] {
     const midi::PortSet ports = {0x331, 0x331, 0x330};
     midi::MpuReset(ports);
     app::SendNameMessage(ports,
                          base::TextView(name.data(), static_cast<std::uint16_t>(name.size())));
   });
-  return m.midi_out();
+  return bytes;
 }
 
 }  // namespace glyf::testing

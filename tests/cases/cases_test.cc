@@ -45,13 +45,13 @@ TEST_P(SimCase, RunsAsStated) {
   DriveFiles drive_files = c.files;
   drive_files[c.ProgramOnDrive()] = {};
   WriteDrive(drive(), drive_files);
-  machine().SetPortTraceEnabled(false);
-  machine().test_clock().reads_per_tick = c.timer_still ? 0 : kReadsPerTick;
-  for (std::uint8_t ch : c.before) machine().DosWriteChar(ch);
-  machine().PushKeys(c.keys);
+  StopPortTrace();
+  test_clock().reads_per_tick = c.timer_still ? 0 : kReadsPerTick;
+  for (std::uint8_t ch : c.before) machine().dos().WriteChar(ch);
+  machine().keys().PushBytes(c.keys);
   int repeats = 0;
   machine().key_source = [&](pc::sim::Machine& m) {
-    if (repeats++ < kRepeatsOfLastKey) m.PushKeys({c.keys.back()});
+    if (repeats++ < kRepeatsOfLastKey) m.keys().PushBytes({c.keys.back()});
   };
 
   Outcome o;
@@ -61,7 +61,7 @@ TEST_P(SimCase, RunsAsStated) {
   for (int row = 1; row <= kRows; ++row)
     for (int column = 1; column <= kColumns; ++column)
       o.cells.push_back(machine().Cell(row, column));
-  o.midi = machine().midi_out();
+  o.midi = midi_out();
   o.files = ReadDrive(drive(), c.ProgramOnDrive());
   ExpectOutcome(c, o);
 }

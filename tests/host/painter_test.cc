@@ -146,13 +146,13 @@ TEST(Painter, CursorStyleFollowsTheBiosShape) {
 
 TEST_F(PainterTest, CursorMovesAndChangesShapeAndHides) {
   machine_.SetCursor(6, 10);
-  machine_.BiosSetCursorShape(0x0407);
+  machine_.video().SetCursorShape(0x0407);
   Paint();
   EXPECT_EQ(terminal_.cursor_row(), 6);
   EXPECT_EQ(terminal_.cursor_column(), 10);
   EXPECT_EQ(terminal_.cursor_style(), 1);
   EXPECT_TRUE(terminal_.cursor_visible());
-  machine_.BiosSetCursorShape(0x2000);
+  machine_.video().SetCursorShape(0x2000);
   Paint();
   EXPECT_FALSE(terminal_.cursor_visible());
 }
@@ -170,7 +170,7 @@ TEST_F(PainterTest, AScrollMovesTheTerminalsTextWithTheProgramsRows) {
     terminal_.Feed(out);
   };
   Write(4, 20, "NEXT", 0x1F);  // written but not yet painted when the scroll comes
-  machine_.BiosScrollUp(1, 0x07, 0, 0, 23, 79);
+  machine_.video().ScrollUp(1, 0x07, 0, 0, 23, 79);
   Paint();
   std::string text = terminal_.Text();
   EXPECT_EQ(text.substr(0, text.find("line 5")),
@@ -206,7 +206,7 @@ TEST_F(PainterTest, ASmallTerminalGetsWhatFitsAndTheRestWhenItGrows) {
 
 TEST_F(PainterTest, LeavingPutsTheCursorAtThePromptAndTheTerminalBack) {
   Write(5, 5, "X", 0x1F);
-  machine_.BiosSetCursorShape(0x2000);
+  machine_.video().SetCursorShape(0x2000);
   machine_.SetCursor(7, 0);
   std::string out;
   painter_.Leave(machine_, kFull, out);

@@ -18,7 +18,7 @@ class MpuUartTest : public SimTest {
  protected:
   int StatusReads() {
     int n = 0;
-    for (const auto& a : machine().port_trace())
+    for (const auto& a : port_trace())
       if (a.kind == PortAccess::kRead && a.port == 0x331) ++n;
     return n;
   }
@@ -26,20 +26,20 @@ class MpuUartTest : public SimTest {
 
 TEST_F(MpuUartTest, ResetWritesBothCommandsEachFollowedByTheHandshake) {
   ASSERT_TRUE(midi::MpuReset(k330));
-  EXPECT_EQ(TraceLines(machine().port_trace()),
+  EXPECT_EQ(TraceLines(port_trace()),
             (std::vector<std::string>{"out 331 FF", "in 330 FE", "in 331 BF", "out 331 3F",
                                       "in 330 FE", "in 331 BF"}));
   EXPECT_TRUE(machine().mpu().uart_mode());
-  EXPECT_TRUE(machine().midi_out().empty());
+  EXPECT_TRUE(midi_out().empty());
 }
 
 TEST_F(MpuUartTest, SendByteWritesTheLowByteFirstThenWaits) {
   midi::MpuReset(k330);
-  machine().ClearPortTrace();
+  ClearPortTrace();
   ASSERT_TRUE(midi::MpuSendByte(k330, 0x114));
-  EXPECT_EQ(TraceLines(machine().port_trace()),
+  EXPECT_EQ(TraceLines(port_trace()),
             (std::vector<std::string>{"out 330 14", "in 330 FE", "in 331 BF"}));
-  EXPECT_EQ(machine().midi_out(), (std::vector<std::uint8_t>{0x14}));
+  EXPECT_EQ(midi_out(), (std::vector<std::uint8_t>{0x14}));
 }
 
 TEST_F(MpuUartTest, HexStringsSendOneBytePerPair) {
@@ -57,10 +57,10 @@ TEST_F(MpuUartTest, HexStringsSendOneBytePerPair) {
     SCOPED_TRACE(c.hex);
     Reboot({});
     midi::MpuReset(k330);
-    machine().ClearPortTrace();
+    ClearPortTrace();
     ASSERT_TRUE(midi::MpuSendHex(k330, base::TextView(c.hex, std::strlen(c.hex))));
-    EXPECT_EQ(machine().midi_out(), c.bytes);
-    EXPECT_EQ(machine().port_trace().size(), 3 * c.bytes.size());  // nothing for ""
+    EXPECT_EQ(midi_out(), c.bytes);
+    EXPECT_EQ(port_trace().size(), 3 * c.bytes.size());  // nothing for ""
   }
 }
 
@@ -69,8 +69,8 @@ TEST_F(MpuUartTest, LongestTextEndsAfterItsLastDigit) {
   // stops answering, so a send that ran on would end in the time-out.
   const std::string hex(0xFFFF, '1');
   midi::MpuReset(k330);
-  machine().SetPortTraceEnabled(false);
-  machine().test_clock().reads_per_tick = 2;
+  StopPortTrace();
+  test_clock().reads_per_tick = 2;
   std::uint32_t sent = 0;
   std::uint8_t last = 0;
   machine().SetMidiSink([&](std::uint8_t byte) {
@@ -85,10 +85,10 @@ TEST_F(MpuUartTest, LongestTextEndsAfterItsLastDigit) {
 TEST_F(MpuUartTest, BusyCardIsPolledUntilReady) {
   midi::MpuReset(k330);
   machine().mpu().SetBusyPolls(5);
-  machine().ClearPortTrace();
+  ClearPortTrace();
   ASSERT_TRUE(midi::MpuSendByte(k330, 0x90));
   EXPECT_EQ(StatusReads(), 6);
-  EXPECT_EQ(machine().port_trace().front(), (PortAccess{PortAccess::kWrite, 0x330, 0x90}));
+  EXPECT_EQ(port_trace().front(), (PortAccess{PortAccess::kWrite, 0x330, 0x90}));
 }
 
 TEST_F(MpuUartTest, AbsentCardTimesOutAfterAboutOneSecondOfTicks) {
@@ -98,34 +98,54 @@ TEST_F(MpuUartTest, AbsentCardTimesOutAfterAboutOneSecondOfTicks) {
   } cases[] = {{"morning", 1000}, {"across midnight", pc::sim::kTicksPerDay - 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Reboot({});
-    machine().SetMpuPresent(false);
-    machine().test_clock().ticks = c.start_tick;
-    machine().test_clock().reads_per_tick = 3;
+    pc::sim::MachineOptions no_card;
+    no_card.mpu_present = false;
+    Reboot(no_card);
+    test_clock().ticks = c.start_tick;
+    test_clock().reads_per_tick = 3;
     EXPECT_FALSE(midi::MpuReset(k330));
     // The first write's handshake gives up; the second command is never written.
-    std::uint32_t elapsed = (machine().test_clock().ticks + pc::sim::kTicksPerDay - c.start_tick) %
-                            pc::sim::kTicksPerDay;
+    std::uint32_t elapsed =
+        (test_clock().ticks + pc::sim::kTicksPerDay - c.start_tick) % pc::sim::kTicksPerDay;
     EXPECT_EQ(elapsed, midi::kTimeoutTickChanges);
-    EXPECT_EQ(TraceLines(machine().port_trace()).front(), "out 331 FF");
-    for (const auto& a : machine().port_trace())
+    EXPECT_EQ(TraceLines(port_trace()).front(), "out 331 FF");
+    for (const auto& a : port_trace())
       EXPECT_FALSE(a.kind == PortAccess::kWrite && a.value == 0x3F);
   }
 }
 
+// Each poll is a port read, and a port read costs bus time as on ISA, so the
+// million polls of the cap take a second of machine time on the host's clock
+// too, however fast the host runs them: the time-out spans 18 or 19 ticks
+// (the 19th change ends it early), as on a PC, not the fraction of a tick
+// the host took.
+TEST_F(MpuUartTest, AbsentCardTimesOutAfterAboutOneSecondOfMachineTime) {
+  pc::sim::MachineOptions no_card;
+  no_card.mpu_present = false;
+  Reboot(no_card);
+  machine().SetClock(pc::sim::HostTickClock());
+  StopPortTrace();
+  auto tick = [] { return pc::PeekWord(pc::kBiosDataSegment, pc::kBdaTickCount); };
+  const std::uint16_t start = tick();
+  EXPECT_FALSE(midi::MpuReset(k330));
+  const std::uint16_t span = static_cast<std::uint16_t>(tick() - start);
+  EXPECT_GE(span, 18u);
+  EXPECT_LE(span, midi::kTimeoutTickChanges);
+}
+
 TEST_F(MpuUartTest, StuckCardTimesOutOnThePollCapWhenTheTimerStandsStill) {
   machine().mpu().SetStuckBusy(true);
-  machine().SetPortTraceEnabled(false);
+  StopPortTrace();
   EXPECT_FALSE(midi::MpuSendByte(k330, 0x90));
-  EXPECT_EQ(machine().test_clock().ticks, 0u);
+  EXPECT_EQ(test_clock().ticks, 0u);
 }
 
 TEST_F(MpuUartTest, CardWhoseOutputFailsStopsAnswering) {
   midi::MpuReset(k330);
   machine().SetMidiSink([](std::uint8_t) { return false; });
-  machine().test_clock().reads_per_tick = 2;
+  test_clock().reads_per_tick = 2;
   EXPECT_FALSE(midi::MpuSendHex(k330, "F0F7"));
-  EXPECT_EQ(machine().port_trace().back().port, 0x331);  // F7 was never written
+  EXPECT_EQ(port_trace().back().port, 0x331);  // F7 was never written
 }
 
 }  // namespace

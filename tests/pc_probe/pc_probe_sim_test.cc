@@ -31,14 +31,14 @@ class SimulatedPcInterface : public testing::SimTest {
 TEST_F(SimulatedPcInterface, EveryFacilityAnswersAsOnDos) {
   pc::sim::Machine& m = machine();
   m.SetClock(pc::sim::HostTickClock());
-  m.PushKeys(kKeys);
-  m.stdout_is_console = false;  // redirected to a file
+  m.keys().PushBytes(kKeys);
+  m.dos().stdout_is_console = false;  // redirected to a file
   std::ofstream(drive() / "READONLY.TXT") << 'x';
   std::filesystem::permissions(drive() / "READONLY.TXT", std::filesystem::perms::owner_read);
 
   EXPECT_EQ(RunProgram(dos_program_main), kExitStatus);
-  ExpectRows(m.stdout_text(), Machine::kSimulated);
-  EXPECT_EQ(m.midi_out(), kMidiBytes);
+  ExpectRows(stdout_text(), Machine::kSimulated);
+  EXPECT_EQ(midi_out(), kMidiBytes);
 }
 
 }  // namespace

@@ -71,11 +71,7 @@ inline constexpr Row kRows[] = {
     {"cursor-after 10,2"},
     {"mpu-ack FE FE"},
     {"absent-port FF"},
-    // Known to differ on the simulated PC until its port reads cost bus time
-    // (about a microsecond each, as on ISA): there the poll cap runs out after
-    // about 0.03 s, before 18 ticks pass. Drop the mark when they do.
-    {"empty-bus-timeout gave-up ticks 18-20", false,
-     "simulated port reads cost no bus time, so the poll cap runs out after about 0.03 s"},
+    {"empty-bus-timeout gave-up ticks 18-20"},
 };
 
 // Checks PROBE's standard output against the table, one failure per row that

@@ -13,7 +13,7 @@ class ConsoleTest : public SimTest {
 
   std::string Rows(int first, int last) {
     std::string text;
-    for (int r = first; r <= last; ++r) text += machine().RowText(r).substr(0, 8) + "\n";
+    for (int r = first; r <= last; ++r) text += RowText(machine(), r).substr(0, 8) + "\n";
     return text;
   }
 };
@@ -22,8 +22,8 @@ TEST_F(ConsoleTest, PrintsInTheCurrentColoursAndMovesOn) {
   screen::ConsoleMoveCursor(3, 5);
   screen::ConsoleSetColours(15, 1);
   screen::ConsolePrint("Hi");
-  EXPECT_EQ(machine().RowText(3).substr(4, 2), "Hi");
-  EXPECT_EQ(machine().RowAttributes(3).substr(8, 6), "1F1F07");
+  EXPECT_EQ(RowText(machine(), 3).substr(4, 2), "Hi");
+  EXPECT_EQ(RowAttributes(machine(), 3).substr(8, 6), "1F1F07");
   EXPECT_EQ(screen::ConsoleColumn(), 7);
   screen::ConsolePrintLine("!");
   EXPECT_EQ(screen::ConsoleRow(), 4);
@@ -43,12 +43,12 @@ TEST_F(ConsoleTest, LineEndsScrollOnlyTheTextWindow) {
     screen::ConsoleStart();
     std::string lines;
     for (int r = 1; r <= 25; ++r) lines += "r" + std::to_string(r) + "\n";
-    machine().FillScreen(lines);
+    FillScreen(machine(), lines);
     screen::ConsoleMoveCursor(static_cast<std::int16_t>(c.row), 1);
     screen::ConsoleSetColours(15, 1);
     screen::ConsolePrintLine("");
-    EXPECT_EQ(machine().RowText(1).substr(0, 2), c.scrolls ? "r2" : "r1");
-    EXPECT_EQ(machine().RowText(25).substr(0, 3), "r25");
+    EXPECT_EQ(RowText(machine(), 1).substr(0, 2), c.scrolls ? "r2" : "r1");
+    EXPECT_EQ(RowText(machine(), 25).substr(0, 3), "r25");
     EXPECT_EQ(screen::ConsoleRow(), 24);
     if (c.scrolls) {
       EXPECT_EQ(machine().Cell(24, 1), 0x1F20);  // the new row in the current colours
@@ -57,11 +57,11 @@ TEST_F(ConsoleTest, LineEndsScrollOnlyTheTextWindow) {
 }
 
 TEST_F(ConsoleTest, CursorOnTheLastRowAtStartScrollsFirst) {
-  machine().FillScreen("top\nsecond");
+  FillScreen(machine(), "top\nsecond");
   machine().SetCell(24, 1, 0x4E41);
   machine().SetCursor(24, 10);
   screen::ConsoleSetColours(15, 0);
-  EXPECT_EQ(machine().RowText(1).substr(0, 6), "second");
+  EXPECT_EQ(RowText(machine(), 1).substr(0, 6), "second");
   EXPECT_EQ(machine().Cell(24, 1), 0x0720);
   EXPECT_EQ(machine().Cell(23, 1), 0x4E41);
   EXPECT_EQ(screen::ConsoleRow(), 24);
@@ -71,27 +71,27 @@ TEST_F(ConsoleTest, CursorOnTheLastRowAtStartScrollsFirst) {
 TEST_F(ConsoleTest, LongTextWrapsToTheNextRow) {
   screen::ConsoleMoveCursor(2, 78);
   screen::ConsolePrint("ABCD");
-  EXPECT_EQ(machine().RowText(2).substr(77), "ABC");
-  EXPECT_EQ(machine().RowText(3).substr(0, 2), "D ");
+  EXPECT_EQ(RowText(machine(), 2).substr(77), "ABC");
+  EXPECT_EQ(RowText(machine(), 3).substr(0, 2), "D ");
 }
 
 TEST_F(ConsoleTest, ClearBlanksRowsOneTo24AndKeepsRow25) {
-  machine().FillScreen(std::string(24, '\n') + "status");
+  FillScreen(machine(), std::string(24, '\n') + "status");
   machine().SetCell(1, 1, 0x0758);
   screen::ConsoleSetColours(15, 1);
   screen::ConsoleClear();
   std::string blue_row;
   for (int c = 0; c < 80; ++c) blue_row += "1F";
-  for (int r = 1; r <= 24; ++r) EXPECT_EQ(machine().RowAttributes(r), blue_row) << r;
-  EXPECT_EQ(machine().RowText(1), std::string(80, ' '));
+  for (int r = 1; r <= 24; ++r) EXPECT_EQ(RowAttributes(machine(), r), blue_row) << r;
+  EXPECT_EQ(RowText(machine(), 1), std::string(80, ' '));
   EXPECT_EQ(machine().Cell(24, 80), 0x1F20);
-  EXPECT_EQ(machine().RowText(25).substr(0, 6), "status");
+  EXPECT_EQ(RowText(machine(), 25).substr(0, 6), "status");
   EXPECT_EQ(screen::ConsoleRow(), 1);
   EXPECT_EQ(screen::ConsoleColumn(), 1);
 }
 
 TEST_F(ConsoleTest, MonochromeKeepsOnlyReverseVideoBackgrounds) {
-  machine().SetAdapter(pc::sim::Adapter::kMono);
+  machine().video().SetAdapter(pc::sim::Adapter::kMono);
   struct Case {
     std::int16_t fg, bg;
     std::uint8_t attribute;
@@ -131,12 +131,12 @@ TEST_F(ConsoleTest, ArgumentsOutOfRangeAreAnIllegalFunctionCall) {
     SCOPED_TRACE(c.name);
     Reboot({});
     screen::ConsoleStart();
-    machine().stdout_is_console = false;
+    machine().dos().stdout_is_console = false;
     EXPECT_EQ(RunProgram(c.call), 5);
-    EXPECT_EQ(machine().stdout_text(), std::string("\r\nIllegal function call in module GLYF     "
-                                                   "at address ") +
-                                           c.place + "\r\n");
-    EXPECT_EQ(machine().input_flushes(), 0);
+    EXPECT_EQ(stdout_text(), std::string("\r\nIllegal function call in module GLYF     "
+                                         "at address ") +
+                                 c.place + "\r\n");
+    EXPECT_EQ(events().input_flushes(), 0);
   }
   EXPECT_NO_THROW(screen::ConsoleMoveCursor(25, 80));
 }
@@ -149,25 +149,24 @@ TEST_F(ConsoleTest, ReportOnTheConsoleWaitsForOneKey) {
     screen::ConsoleRunTimeError(screen::RunTimeError::kFileNotFound, {0x21, 0x3D02});
   });
   EXPECT_EQ(status, 53);
-  EXPECT_EQ(machine().stdout_text(),
+  EXPECT_EQ(stdout_text(),
             "\r\nFile not found in module GLYF     at address 0021:3D02\r\n"
             "\r\nHit any key to return to system\r\n");
-  EXPECT_EQ(machine().input_flushes(), 1);
+  EXPECT_EQ(events().input_flushes(), 1);
   EXPECT_EQ(machine().keys_left(), 0u);  // the scan code of the extended key was read too
-  EXPECT_EQ(machine().RowText(4).substr(0, 14), "File not found");
+  EXPECT_EQ(RowText(machine(), 4).substr(0, 14), "File not found");
 }
 
 TEST_F(ConsoleTest, ReportToAnotherDeviceWaitsForNoKey) {
-  machine().stdout_is_console = false;
-  machine().stdout_is_nul = true;
+  machine().dos().stdout_is_console = false;
+  machine().dos().stdout_is_nul = true;
   machine().PushKey('x');
   int status = RunProgram([] {
     screen::ConsoleRunTimeError(screen::RunTimeError::kDiskNotReady, {0x21, 0x3D15});
   });
   EXPECT_EQ(status, 71);
-  EXPECT_EQ(machine().stdout_text(),
-            "\r\nDisk not ready in module GLYF     at address 0021:3D15\r\n");
-  EXPECT_EQ(machine().input_flushes(), 0);
+  EXPECT_EQ(stdout_text(), "\r\nDisk not ready in module GLYF     at address 0021:3D15\r\n");
+  EXPECT_EQ(events().input_flushes(), 0);
   EXPECT_EQ(machine().keys_left(), 1u);
 }
 

@@ -102,7 +102,7 @@ inline std::string Attributes(const CellAt& at, Box region, const Legend& legend
   return text;
 }
 
-using Frame = std::vector<pc::sim::VideoStore>;
+using Frame = std::vector<VideoStore>;
 
 // Where each store went and what it wrote, for comparing two drawings.
 using Cells = std::vector<std::pair<std::uint32_t, std::uint16_t>>;
@@ -120,8 +120,8 @@ class WindowTest : public SimTest {
   WindowTest() { Dots(0); }
 
   void Dots(int page) {
-    for (int r = 1; r <= machine().rows(); ++r)
-      for (int c = 1; c <= machine().columns(); ++c)
+    for (int r = 1; r <= machine().video().rows(); ++r)
+      for (int c = 1; c <= machine().video().columns(); ++c)
         machine().SetCell(r, c, static_cast<std::uint16_t>('.' | kBackground << 8), page);
   }
 
@@ -131,20 +131,21 @@ class WindowTest : public SimTest {
 
   std::vector<std::uint16_t> Snapshot(int page = 0) {
     std::vector<std::uint16_t> cells;
-    for (int r = 1; r <= machine().rows(); ++r)
-      for (int c = 1; c <= machine().columns(); ++c) cells.push_back(machine().Cell(r, c, page));
+    for (int r = 1; r <= machine().video().rows(); ++r)
+      for (int c = 1; c <= machine().video().columns(); ++c)
+        cells.push_back(machine().Cell(r, c, page));
     return cells;
   }
 
   // The screen as the first count stores left it, drawn over before.
   CellAt Replay(std::vector<std::uint16_t> before, std::size_t count, int page = 0) {
-    std::uint32_t base = machine().VideoBase(page);
-    const auto& stores = machine().video_stores();
+    std::uint32_t base = machine().video().VideoBase(page);
+    const auto& stores = video_stores();
     for (std::size_t i = 0; i < count && i < stores.size(); ++i) {
       std::uint32_t index = (stores[i].address - base) / 2;
       if (stores[i].address >= base && index < before.size()) before[index] = stores[i].value;
     }
-    int columns = machine().columns();
+    int columns = machine().video().columns();
     return [cells = std::move(before), columns](int r, int c) {
       return cells[static_cast<std::size_t>((r - 1) * columns + (c - 1))];
     };
@@ -154,7 +155,7 @@ class WindowTest : public SimTest {
   // lower again.
   std::vector<Frame> Frames() {
     std::vector<Frame> frames;
-    for (const auto& s : machine().video_stores()) {
+    for (const auto& s : video_stores()) {
       if (frames.empty() || s.address <= frames.back().back().address) frames.emplace_back();
       frames.back().push_back(s);
     }
@@ -162,8 +163,8 @@ class WindowTest : public SimTest {
   }
 
   Box BoxOf(const Frame& frame, int page = 0) {
-    std::uint32_t base = machine().VideoBase(page);
-    int columns = machine().columns();
+    std::uint32_t base = machine().video().VideoBase(page);
+    int columns = machine().video().columns();
     Box box{1000, 1000, 0, 0};
     for (const auto& s : frame) {
       int index = static_cast<int>(s.address - base) / 2;

@@ -56,7 +56,7 @@ TEST_F(FramedWindowTest, NameWindowGrowsInThreeFramesAndShowsItsTitleOnlyInTheLa
 
 TEST_F(FramedWindowTest, WelcomeWindowIsOneFrameOf781Cells) {
   Draw(kWelcomeWindow);
-  EXPECT_EQ(machine().video_stores().size(), 781u);
+  EXPECT_EQ(video_stores().size(), 781u);
   EXPECT_EQ(Frames().size(), 1u);
   // clang-format off
   EXPECT_EQ(Chars(Screen(), {11, 1, 23, 80}),
@@ -234,7 +234,7 @@ TEST_F(FramedWindowTest, OptionsChooseGrowthAndShadow) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("options " + std::to_string(row.options));
-    machine().ClearVideoStores();
+    ClearVideoStores();
     Draw({10, 5, 30, 8, "", 1, row.options});
     EXPECT_EQ(FrameBoxes(), row.frames);
   }
@@ -273,7 +273,7 @@ TEST_F(FramedWindowTest, GrowingFramesWidenByThreeColumnsAndOneRowEachSide) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    machine().ClearVideoStores();
+    ClearVideoStores();
     Window w = row.window;
     w.options = screen::kWindowGrow;
     Draw(w);
@@ -295,18 +295,18 @@ TEST_F(FramedWindowTest, LastGrowingFrameIsThePlainWindow) {
     SCOPED_TRACE(std::string(grown.title.data, grown.title.length) + " options " +
                  std::to_string(grown.options));
     Dots(0);
-    machine().ClearVideoStores();
+    ClearVideoStores();
     Draw(grown);
     std::string grown_chars = Chars(Screen(), {1, 1, 25, 80});
     std::string grown_attributes = Attributes(Screen(), {1, 1, 25, 80}, {{0x07, '.'}});
     Cells last = StoredCells(Frames().back());
 
     Dots(0);
-    machine().ClearVideoStores();
+    ClearVideoStores();
     Window plain = grown;
     plain.options = static_cast<std::int16_t>(grown.options & ~screen::kWindowGrow);
     Draw(plain);
-    EXPECT_EQ(last, StoredCells(machine().video_stores()));
+    EXPECT_EQ(last, StoredCells(video_stores()));
     EXPECT_EQ(Chars(Screen(), {1, 1, 25, 80}), grown_chars);
     EXPECT_EQ(Attributes(Screen(), {1, 1, 25, 80}, {{0x07, '.'}}), grown_attributes);
   }
@@ -326,23 +326,23 @@ TEST_F(FramedWindowTest, NumbersCountModulo256) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    machine().ClearVideoStores();
+    ClearVideoStores();
     Draw(row.low);
-    Cells low = StoredCells(machine().video_stores());
-    machine().ClearVideoStores();
+    Cells low = StoredCells(video_stores());
+    ClearVideoStores();
     Draw(row.high);
     EXPECT_FALSE(low.empty());
-    EXPECT_EQ(StoredCells(machine().video_stores()), low);
+    EXPECT_EQ(StoredCells(video_stores()), low);
   }
 }
 
 TEST_F(FramedWindowTest, RedrawingLeavesTheSameScreen) {
   Draw(kNameWindow);
-  std::string chars = machine().ScreenText();
-  std::string attributes = machine().ScreenAttributes();
+  std::string chars = ScreenText(machine());
+  std::string attributes = ScreenAttributes(machine());
   Draw(kNameWindow);
-  EXPECT_EQ(machine().ScreenText(), chars);
-  EXPECT_EQ(machine().ScreenAttributes(), attributes);
+  EXPECT_EQ(ScreenText(machine()), chars);
+  EXPECT_EQ(ScreenAttributes(machine()), attributes);
 }
 
 TEST_F(FramedWindowTest, SmallerWindowInsideALargerOneChangesOnlyItsOwnCells) {

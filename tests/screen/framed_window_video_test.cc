@@ -17,7 +17,7 @@ using pc::sim::PortAccess;
 class FramedWindowVideoTest : public WindowTest {
  protected:
   std::vector<std::uint8_t> Memory() {
-    std::vector<std::uint8_t> bytes(pc::sim::Machine::kMemoryBytes);
+    std::vector<std::uint8_t> bytes(pc::sim::Memory::kBytes);
     for (std::uint32_t a = 0; a < bytes.size(); ++a)
       bytes[a] = machine().ReadByte(static_cast<std::uint16_t>(a >> 4),
                                     static_cast<std::uint16_t>(a & 15));
@@ -26,13 +26,22 @@ class FramedWindowVideoTest : public WindowTest {
 
   // Brings the toggling status register back to reading 0 next.
   void AlignStatusRegister() {
-    if (machine().crt_status_reads() % 2) pc::PortRead(0x3DA);
-    machine().ClearPortTrace();
+    if (pc::PortRead(0x3DA) == 0) pc::PortRead(0x3DA);
+    ClearPortTrace();
   }
+
+  // A dead register in place of the CRT status register: every read gives value.
+  void StickStatusRegister(std::uint8_t value) {
+    stuck_register_ = machine().bus().Install(
+        0x3DA, 1, [value](std::uint16_t) { return value; }, nullptr);
+  }
+  void UnstickStatusRegister() { machine().bus().Remove(stuck_register_); }
+
+  pc::sim::PortBus::Installation stuck_register_ = 0;
 
   std::size_t StatusReads(std::uint16_t port) {
     std::size_t n = 0;
-    for (const PortAccess& a : machine().port_trace())
+    for (const PortAccess& a : port_trace())
       if (a.kind == PortAccess::kRead && a.port == port) ++n;
     return n;
   }
@@ -58,12 +67,12 @@ TEST_F(FramedWindowVideoTest, ColourCellsWaitForTheStartOfARetraceWithInterrupts
     SCOPED_TRACE(row.name);
     Reboot({});
     for (int i = 0; i < row.reads_before; ++i) pc::PortRead(0x3DA);
-    machine().ClearPortTrace();
-    std::uint32_t reads_unmasked = machine().crt_status_reads_with_interrupts();
+    ClearPortTrace();
+    std::uint32_t reads_unmasked = crt_status_reads_with_interrupts();
     Draw(kNameWindow);
 
-    const auto& stores = machine().video_stores();
-    const auto& trace = machine().port_trace();
+    const auto& stores = video_stores();
+    const auto& trace = port_trace();
     ASSERT_EQ(stores.size(), 240u);
     std::size_t first = row.first_cell.size();
     ASSERT_EQ(trace.size(), first + 2 * 239);
@@ -78,30 +87,30 @@ TEST_F(FramedWindowVideoTest, ColourCellsWaitForTheStartOfARetraceWithInterrupts
         EXPECT_EQ(trace[end - 1], (PortAccess{PortAccess::kRead, 0x3DA, 0x09}));
       }
     }
-    EXPECT_EQ(machine().crt_status_reads_with_interrupts(), reads_unmasked);
-    EXPECT_EQ(machine().interrupt_enables(), 240u);  // once after every cell
+    EXPECT_EQ(crt_status_reads_with_interrupts(), reads_unmasked);
+    EXPECT_EQ(events().interrupt_enables(), 240u);  // once after every cell
     EXPECT_TRUE(machine().interrupts_enabled());
   }
 }
 
 TEST_F(FramedWindowVideoTest, MonochromeStoresFollowEachOtherUntouchedByInterruptsOrPorts) {
   Draw(kNameWindow);
-  std::string colour_chars = machine().ScreenText();
-  std::string colour_attributes = machine().ScreenAttributes();
+  std::string colour_chars = ScreenText(machine());
+  std::string colour_attributes = ScreenAttributes(machine());
 
-  machine().SetAdapter(Adapter::kMono);
+  machine().video().SetAdapter(Adapter::kMono);
   Dots(0);
-  machine().ClearVideoStores();
-  machine().ClearPortTrace();
-  std::uint32_t enables = machine().interrupt_enables();
+  ClearVideoStores();
+  ClearPortTrace();
+  std::uint32_t enables = events().interrupt_enables();
   Draw(kNameWindow);
 
-  EXPECT_EQ(machine().ScreenText(), colour_chars);
-  EXPECT_EQ(machine().ScreenAttributes(), colour_attributes);
-  EXPECT_EQ(TraceLines(machine().port_trace()), std::vector<std::string>{});
-  EXPECT_EQ(machine().interrupt_enables(), enables);
-  ASSERT_EQ(machine().video_stores().size(), 240u);
-  for (const auto& s : machine().video_stores()) {
+  EXPECT_EQ(ScreenText(machine()), colour_chars);
+  EXPECT_EQ(ScreenAttributes(machine()), colour_attributes);
+  EXPECT_EQ(TraceLines(port_trace()), std::vector<std::string>{});
+  EXPECT_EQ(events().interrupt_enables(), enables);
+  ASSERT_EQ(video_stores().size(), 240u);
+  for (const auto& s : video_stores()) {
     EXPECT_TRUE(s.interrupts_enabled);
     EXPECT_GE(s.address, 0xB0000u);
     EXPECT_LT(s.address, 0xB0000u + 4000);
@@ -126,14 +135,14 @@ TEST_F(FramedWindowVideoTest, AdapterAndStatusPortComeFromTheBiosDataAreaEachCal
   const Window window{10, 3, 12, 3, "", 1};  // 15 cells
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
-    if (step.adapter) machine().SetAdapter(*step.adapter);
-    if (step.crtc_port) pc::PokeWord(0x40, pc::kBdaCrtcPort, *step.crtc_port);
+    if (step.adapter) machine().video().SetAdapter(*step.adapter);
+    if (step.crtc_port) pc::PokeWord(pc::kBiosDataSegment, pc::kBdaCrtcPort, *step.crtc_port);
     AlignStatusRegister();
-    machine().ClearVideoStores();
+    ClearVideoStores();
     Draw(window);
-    ASSERT_EQ(machine().video_stores().size(), 15u);
-    EXPECT_EQ(machine().video_stores()[0].address, step.video_start + (1 * 80 + 8) * 2);
-    EXPECT_EQ(machine().port_trace().size(), step.status_port ? 30u : 0u);
+    ASSERT_EQ(video_stores().size(), 15u);
+    EXPECT_EQ(video_stores()[0].address, step.video_start + (1 * 80 + 8) * 2);
+    EXPECT_EQ(port_trace().size(), step.status_port ? 30u : 0u);
     if (step.status_port) {
       EXPECT_EQ(StatusReads(step.status_port), 30u);
     }
@@ -155,8 +164,8 @@ TEST_F(FramedWindowVideoTest, PageMovesTheWindowOnColourOnly) {
   Window window = kNameWindow;
   window.options = 0;
   Draw(window);
-  std::string expected_chars = machine().ScreenText();
-  std::string expected_attributes = machine().ScreenAttributes();
+  std::string expected_chars = ScreenText(machine());
+  std::string expected_attributes = ScreenAttributes(machine());
   std::string dots;
   for (int r = 0; r < 25; ++r) dots += std::string(80, '.') + "\n";
 
@@ -170,16 +179,17 @@ TEST_F(FramedWindowVideoTest, PageMovesTheWindowOnColourOnly) {
     for (int p = 0; p < pages; ++p) Dots(p);
     window.page = row.page;
     Draw(window);
-    for (const auto& s : machine().video_stores()) {
+    for (const auto& s : video_stores()) {
       EXPECT_GE(s.address, row.base);
       EXPECT_LT(s.address, row.base + 4000);
     }
-    int drawn = static_cast<int>((row.base - machine().VideoBase(0)) / pc::kColourPageBytes);
+    int drawn =
+        static_cast<int>((row.base - machine().video().VideoBase(0)) / pc::kColourPageBytes);
     for (int p = 0; p < pages; ++p) {
       SCOPED_TRACE("page " + std::to_string(p));
-      EXPECT_EQ(machine().ScreenText(p), p == drawn ? expected_chars : dots);
+      EXPECT_EQ(ScreenText(machine(), p), p == drawn ? expected_chars : dots);
       if (p == drawn) {
-        EXPECT_EQ(machine().ScreenAttributes(p), expected_attributes);
+        EXPECT_EQ(ScreenAttributes(machine(), p), expected_attributes);
       }
     }
   }
@@ -190,14 +200,14 @@ TEST_F(FramedWindowVideoTest, FortyColumnScreen) {
   for (std::uint16_t columns_word : {0x0028, 0x0128}) {
     SCOPED_TRACE("columns word " + std::to_string(columns_word));
     Reboot({});
-    machine().SetScreenSize(40, 25);
-    pc::PokeWord(0x40, pc::kBdaScreenColumns, columns_word);
+    machine().video().SetScreenSize(40, 25);
+    pc::PokeWord(pc::kBiosDataSegment, pc::kBdaScreenColumns, columns_word);
     Dots(0);
     Window window = kNameWindow;
     window.options = 0;
     Draw(window);
-    EXPECT_EQ(machine().video_stores()[0].address, 0xB8000u + (4 * 40 + 6) * 2);
-    EXPECT_EQ(machine().video_stores()[22].address, 0xB8000u + (5 * 40 + 6) * 2);
+    EXPECT_EQ(video_stores()[0].address, 0xB8000u + (4 * 40 + 6) * 2);
+    EXPECT_EQ(video_stores()[22].address, 0xB8000u + (5 * 40 + 6) * 2);
     EXPECT_EQ(Chars(Screen(), {1, 1, 10, 40}),
               "........................................\n"
               "........................................\n"
@@ -228,28 +238,28 @@ TEST_F(FramedWindowVideoTest, DeadStatusRegisterCostsOneBoundedWait) {
       {"stuck in display, vertical bit set", 0x08, screen::kRetraceWaitReads + 1},
   };
   Draw(kNameWindow);
-  std::string expected_chars = machine().ScreenText();
-  std::string expected_attributes = machine().ScreenAttributes();
+  std::string expected_chars = ScreenText(machine());
+  std::string expected_attributes = ScreenAttributes(machine());
 
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Reboot({});
     Dots(0);
-    machine().SetCrtStatusStuck(row.value);
+    StickStatusRegister(row.value);
     Draw(kNameWindow);
-    EXPECT_EQ(machine().ScreenText(), expected_chars);
-    EXPECT_EQ(machine().ScreenAttributes(), expected_attributes);
-    EXPECT_EQ(machine().port_trace().size(), row.reads);
+    EXPECT_EQ(ScreenText(machine()), expected_chars);
+    EXPECT_EQ(ScreenAttributes(machine()), expected_attributes);
+    EXPECT_EQ(port_trace().size(), row.reads);
     EXPECT_EQ(StatusReads(0x3DA), row.reads);
-    ASSERT_EQ(machine().video_stores().size(), 240u);
-    for (const auto& s : machine().video_stores()) EXPECT_FALSE(s.interrupts_enabled);
-    EXPECT_EQ(machine().interrupt_enables(), 240u);
+    ASSERT_EQ(video_stores().size(), 240u);
+    for (const auto& s : video_stores()) EXPECT_FALSE(s.interrupts_enabled);
+    EXPECT_EQ(events().interrupt_enables(), 240u);
     EXPECT_TRUE(machine().interrupts_enabled());
 
-    machine().SetCrtStatusStuck(std::nullopt);
+    UnstickStatusRegister();
     AlignStatusRegister();
     Draw(kNameWindow);
-    EXPECT_EQ(machine().port_trace().size(), 480u);
+    EXPECT_EQ(port_trace().size(), 480u);
   }
 }
 
@@ -403,17 +413,17 @@ TEST_F(FramedWindowVideoTest, WindowReachingPastTheScreenIsCutAtItsEdges) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Reboot({});
-    machine().SetScreenSize(row.columns, row.rows);
+    machine().video().SetScreenSize(row.columns, row.rows);
     Dots(0);
     std::vector<std::uint8_t> before = Memory();
     Draw(row.window);
 
-    EXPECT_EQ(machine().video_stores().size(), row.stores);
+    EXPECT_EQ(video_stores().size(), row.stores);
     EXPECT_EQ(Chars(Screen(), row.region), row.screen);
-    std::uint32_t screen_start = row.stores ? machine().VideoBase(0) : 0;
+    std::uint32_t screen_start = row.stores ? machine().video().VideoBase(0) : 0;
     std::uint32_t screen_end =
         row.stores ? screen_start + static_cast<std::uint32_t>(row.columns * row.rows * 2) : 0;
-    for (const auto& s : machine().video_stores()) {
+    for (const auto& s : video_stores()) {
       EXPECT_GE(s.address, screen_start);
       EXPECT_LT(s.address, screen_end);
     }

@@ -94,14 +94,14 @@ class LineEditFieldTest : public SimTest {
   std::string Region(int top, int bottom, int first, int last, int page = 0) {
     std::string text;
     for (int r = top; r <= bottom; ++r)
-      text += machine().RowText(r, page).substr(first - 1, last - first + 1) + "\n";
+      text += RowText(machine(), r, page).substr(first - 1, last - first + 1) + "\n";
     return text;
   }
   std::string RegionAttributes(int top, int bottom, int first, int last, int page = 0) {
     std::string text;
     for (int r = top; r <= bottom; ++r)
       text +=
-          machine().RowAttributes(r, page).substr((first - 1) * 2, (last - first + 1) * 2) + "\n";
+          RowAttributes(machine(), r, page).substr((first - 1) * 2, (last - first + 1) * 2) + "\n";
     return text;
   }
 };
@@ -228,7 +228,7 @@ TEST_F(LineEditFieldTest, KeyScripts) {
   for (const KeyScript& s : kKeyScripts) {
     SCOPED_TRACE(s.name);
     Reboot({});
-    machine().FillScreen(std::string(24, '\n') + "under the field", 0x07);
+    FillScreen(machine(), std::string(24, '\n') + "under the field", 0x07);
     machine().SetCursor(20, 3);
     pc::CursorState start = machine().Cursor();
 
@@ -239,19 +239,19 @@ TEST_F(LineEditFieldTest, KeyScripts) {
     EXPECT_EQ(out.at_keys.size(), s.keys.size()) << "the field ended before the last key";
     EXPECT_EQ(out.buffer, s.buffer);
     EXPECT_EQ(out.exit, s.exit);
-    EXPECT_EQ(machine().beeps(), s.beeps);
+    EXPECT_EQ(beeps(), s.beeps);
     ASSERT_FALSE(out.at_keys.empty());
     EXPECT_EQ(out.at_keys.back().row, kRow - 1);
     EXPECT_EQ(out.at_keys.back().column - kOriginColumn, s.index);
 
     // The cells still show the text in the field attribute; nothing else moved.
     int width = static_cast<int>(s.text.size());
-    EXPECT_EQ(machine().RowText(kRow).substr(kOriginColumn, width), s.buffer);
-    EXPECT_EQ(machine().RowAttributes(kRow).substr(kOriginColumn * 2, width * 2),
+    EXPECT_EQ(RowText(machine(), kRow).substr(kOriginColumn, width), s.buffer);
+    EXPECT_EQ(RowAttributes(machine(), kRow).substr(kOriginColumn * 2, width * 2),
               Repeat("70", width));
-    EXPECT_EQ(machine().RowText(kRow).substr(kOriginColumn + width, 1), " ");
-    EXPECT_EQ(machine().RowAttributes(kRow).substr((kOriginColumn + width) * 2, 2), "07");
-    EXPECT_EQ(machine().RowText(25).substr(0, 15), "under the field");
+    EXPECT_EQ(RowText(machine(), kRow).substr(kOriginColumn + width, 1), " ");
+    EXPECT_EQ(RowAttributes(machine(), kRow).substr((kOriginColumn + width) * 2, 2), "07");
+    EXPECT_EQ(RowText(machine(), 25).substr(0, 15), "under the field");
     pc::CursorState end = machine().Cursor();
     EXPECT_EQ(end.row, start.row);
     EXPECT_EQ(end.column, start.column);
@@ -284,7 +284,7 @@ TEST_F(LineEditFieldTest, ScriptThatRunsDryFailsInsteadOfWaiting) {
 }
 
 TEST_F(LineEditFieldTest, ScreenOfAFieldInItsColours) {
-  machine().FillScreen("0123456789012345\nxxxxxxxxxxxxxxxx\n", 0x1E);
+  FillScreen(machine(), "0123456789012345\nxxxxxxxxxxxxxxxx\n", 0x1E);
   std::string buffer = "AB   ";
   int exit = -1;
   Outcome out;
@@ -318,11 +318,11 @@ TEST_F(LineEditFieldTest, CursorShapesFollowTheModeAndComeBack) {
   for (const auto& a : kAdapters) {
     SCOPED_TRACE(a.name);
     Reboot({});
-    machine().SetAdapter(a.adapter);
+    machine().video().SetAdapter(a.adapter);
     pc::BiosSetCursorShape(0x2000);  // hidden, as a caller might leave it
     machine().SetCursor(7, 40);
     std::vector<std::uint16_t> drawing_shapes;
-    machine().on_teletype = [&](std::uint8_t) {
+    machine().video().on_teletype = [&](std::uint8_t) {
       drawing_shapes.push_back(machine().Cursor().shape);
     };
 
@@ -341,7 +341,7 @@ TEST_F(LineEditFieldTest, CursorShapesFollowTheModeAndComeBack) {
     EXPECT_EQ(machine().Cursor().shape, 0x2000);
     EXPECT_EQ(machine().Cursor().row, 7);
     EXPECT_EQ(machine().Cursor().column, 40);
-    EXPECT_EQ(machine().RowAttributes(kRow).substr(kOriginColumn * 2, 6), "707070");
+    EXPECT_EQ(RowAttributes(machine(), kRow).substr(kOriginColumn * 2, 6), "707070");
   }
 }
 
@@ -418,7 +418,7 @@ TEST_F(LineEditFieldTest, PromptFieldOpensOneColumnRightOfThePrompt) {
 }
 
 TEST_F(LineEditFieldTest, PromptOnTheLastWindowRowScrollsBeforeTheFieldOpens) {
-  machine().FillScreen("top\nsecond\n", 0x07);
+  FillScreen(machine(), "top\nsecond\n", 0x07);
   std::string buffer = "AB";
   std::int16_t result = -1;
   Outcome out;
@@ -479,7 +479,7 @@ TEST_F(LineEditFieldTest, ArgumentsPastTheLimitsStayOnTheScreenAndInTheBuffer) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     Reboot({});
-    machine().SetAdapter(c.adapter);
+    machine().video().SetAdapter(c.adapter);
     for (int r = 1; r <= 25; ++r)
       for (int col = 1; col <= 80; ++col) machine().SetCell(r, col, 0x0723);  // '#'
     machine().SetCursor(10, 10);
@@ -511,7 +511,7 @@ TEST_F(LineEditFieldTest, ArgumentsPastTheLimitsStayOnTheScreenAndInTheBuffer) {
       if (r == c.used_row) line.replace(c.used_column - 1, c.cells, buffer.substr(0, c.cells));
       expected += line + "\n";
     }
-    EXPECT_EQ(machine().ScreenText(), expected);
+    EXPECT_EQ(ScreenText(machine()), expected);
     std::string attributes;
     for (int r = 1; r <= 25; ++r) {
       std::string line = Repeat("07", 80);
@@ -519,7 +519,7 @@ TEST_F(LineEditFieldTest, ArgumentsPastTheLimitsStayOnTheScreenAndInTheBuffer) {
         line.replace((c.used_column - 1) * 2, c.cells * 2, Repeat("70", c.cells));
       attributes += line + "\n";
     }
-    EXPECT_EQ(machine().ScreenAttributes(), attributes);
+    EXPECT_EQ(ScreenAttributes(machine()), attributes);
     EXPECT_EQ(machine().Cursor().row, 10);
     EXPECT_EQ(machine().Cursor().column, 10);
   }
@@ -534,7 +534,7 @@ TEST_F(LineEditFieldTest, ControlCharactersInTheTextShowAsGlyphs) {
     screen::EditField(kLetters, {buffer.data(), 8}, 24, 1, 15, 0, 20);
   });
   EXPECT_EQ(buffer, "\aB\nC\rD\b ");
-  EXPECT_EQ(machine().beeps(), 0);
+  EXPECT_EQ(beeps(), 0);
   EXPECT_EQ(Region(23, 25, 1, 9),
             "         \n"
             "\aB\nC\rD\b  \n"
@@ -547,7 +547,7 @@ TEST_F(LineEditFieldTest, FieldOnAnotherPage) {
   for (std::uint8_t shown : {0, 1}) {
     SCOPED_TRACE(shown);
     Reboot({});
-    machine().WriteByte(pc::kBiosDataSegment, pc::kBdaActivePage, shown);
+    machine().memory().WriteByte(pc::kBiosDataSegment, pc::kBdaActivePage, shown);
     machine().SetCursor(4, 4, 0);
     machine().SetCursor(20, 30, 1);
     std::string buffer = "AB ";
@@ -563,9 +563,9 @@ TEST_F(LineEditFieldTest, FieldOnAnotherPage) {
               "    YXB  \n"
               "         \n");
     EXPECT_EQ(RegionAttributes(3, 3, 1, 9, 1), "070707077070700707\n");
-    EXPECT_EQ(machine().ScreenText(0), Repeat(std::string(80, ' ') + "\n", 25));
-    EXPECT_EQ(machine().ScreenAttributes(0), Repeat(Repeat("07", 80) + "\n", 25));
-    EXPECT_EQ(machine().beeps(), 1);
+    EXPECT_EQ(ScreenText(machine(), 0), Repeat(std::string(80, ' ') + "\n", 25));
+    EXPECT_EQ(ScreenAttributes(machine(), 0), Repeat(Repeat("07", 80) + "\n", 25));
+    EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(machine().Cursor(0).row, 4);
     EXPECT_EQ(machine().Cursor(0).column, 4);
     EXPECT_EQ(machine().Cursor(1).row, 20);

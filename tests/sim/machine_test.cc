@@ -18,18 +18,18 @@ using pc::sim::PortAccess;
 class MachineTest : public SimTest {};
 
 TEST_F(MachineTest, BiosDataAreaDescribesAColour80x25Screen) {
-  EXPECT_EQ(pc::PeekWord(0x40, pc::kBdaScreenColumns), 80);
-  EXPECT_EQ(pc::PeekByte(0x40, pc::kBdaScreenRowsMinusOne), 24);
-  EXPECT_EQ(pc::PeekWord(0x40, pc::kBdaEquipment) & pc::kEquipmentVideoMask, 0x20);
-  EXPECT_EQ(pc::PeekWord(0x40, pc::kBdaCrtcPort), 0x3D4);
+  EXPECT_EQ(pc::PeekWord(pc::kBiosDataSegment, pc::kBdaScreenColumns), 80);
+  EXPECT_EQ(pc::PeekByte(pc::kBiosDataSegment, pc::kBdaScreenRowsMinusOne), 24);
+  EXPECT_EQ(pc::PeekWord(pc::kBiosDataSegment, pc::kBdaEquipment) & pc::kEquipmentVideoMask, 0x20);
+  EXPECT_EQ(pc::PeekWord(pc::kBiosDataSegment, pc::kBdaCrtcPort), 0x3D4);
   EXPECT_EQ(pc::BiosReadCursor(0).shape, 0x0607);
   EXPECT_EQ(machine().Cell(1, 1), 0x0720);
 }
 
 TEST_F(MachineTest, MonochromeAdapterMovesVideoMemoryAndCrtc) {
-  machine().SetAdapter(pc::sim::Adapter::kMono);
-  EXPECT_EQ(pc::PeekWord(0x40, pc::kBdaEquipment) & pc::kEquipmentVideoMask, 0x30);
-  EXPECT_EQ(pc::PeekWord(0x40, pc::kBdaCrtcPort), 0x3B4);
+  machine().video().SetAdapter(pc::sim::Adapter::kMono);
+  EXPECT_EQ(pc::PeekWord(pc::kBiosDataSegment, pc::kBdaEquipment) & pc::kEquipmentVideoMask, 0x30);
+  EXPECT_EQ(pc::PeekWord(pc::kBiosDataSegment, pc::kBdaCrtcPort), 0x3B4);
   pc::PokeWord(0xB000, 0, 0x7041);
   EXPECT_EQ(machine().Cell(1, 1), 0x7041);
 }
@@ -45,10 +45,10 @@ TEST_F(MachineTest, VideoStoresRecordTheInterruptFlag) {
   pc::PokeWord(0xB800, 2, 0x1F41);
   pc::EnableInterrupts();
   pc::PokeWord(0xB800, 4, 0x1F42);
-  ASSERT_EQ(machine().video_stores().size(), 2u);
-  EXPECT_FALSE(machine().video_stores()[0].interrupts_enabled);
-  EXPECT_TRUE(machine().video_stores()[1].interrupts_enabled);
-  EXPECT_EQ(machine().RowText(1).substr(0, 3), " AB");
+  ASSERT_EQ(video_stores().size(), 2u);
+  EXPECT_FALSE(video_stores()[0].interrupts_enabled);
+  EXPECT_TRUE(video_stores()[1].interrupts_enabled);
+  EXPECT_EQ(RowText(machine(), 1).substr(0, 3), " AB");
 }
 
 TEST_F(MachineTest, TeletypeKeepsTheCellAttributeAndWraps) {
@@ -59,33 +59,33 @@ TEST_F(MachineTest, TeletypeKeepsTheCellAttributeAndWraps) {
   EXPECT_EQ(pc::BiosReadCursor(0).row, 1);
   EXPECT_EQ(pc::BiosReadCursor(0).column, 0);
   pc::BiosTeletype(7, 0, 0);
-  EXPECT_EQ(machine().beeps(), 1);
+  EXPECT_EQ(beeps(), 1);
 }
 
 TEST_F(MachineTest, TeletypeLineFeedOnLastRowScrollsTheScreen) {
-  machine().FillScreen("top\nsecond\n");
+  FillScreen(machine(), "top\nsecond\n");
   machine().SetCell(25, 1, 0x1720);
   pc::BiosSetCursorPosition(0, 24, 0);
   pc::BiosTeletype(10, 0, 0);
-  EXPECT_EQ(machine().RowText(1).substr(0, 6), "second");
+  EXPECT_EQ(RowText(machine(), 1).substr(0, 6), "second");
   EXPECT_EQ(machine().Cell(25, 5), 0x1720);  // the new line in the attribute under the cursor
   EXPECT_EQ(pc::BiosReadCursor(0).row, 24);
 }
 
 TEST_F(MachineTest, ScrollWithZeroLinesBlanksTheWindowInTheGivenAttribute) {
-  machine().FillScreen("abcdef\nghijkl\n");
+  FillScreen(machine(), "abcdef\nghijkl\n");
   pc::BiosScrollUp(0, 0x70, 0, 1, 0, 3);
-  EXPECT_EQ(machine().RowText(1).substr(0, 6), "a   ef");
-  EXPECT_EQ(machine().RowAttributes(1).substr(0, 12), "077070700707");
+  EXPECT_EQ(RowText(machine(), 1).substr(0, 6), "a   ef");
+  EXPECT_EQ(RowAttributes(machine(), 1).substr(0, 12), "077070700707");
   pc::BiosScrollUp(1, 0x07, 0, 0, 1, 79);
-  EXPECT_EQ(machine().RowText(1).substr(0, 6), "ghijkl");
+  EXPECT_EQ(RowText(machine(), 1).substr(0, 6), "ghijkl");
 }
 
 TEST_F(MachineTest, UnmappedPortsReadFFAndEveryAccessIsTraced) {
   pc::PortWrite(0x300, 0x12);
   EXPECT_EQ(pc::PortRead(0x301), 0xFF);
-  EXPECT_EQ(machine().port_trace(), (std::vector<PortAccess>{{PortAccess::kWrite, 0x300, 0x12},
-                                                             {PortAccess::kRead, 0x301, 0xFF}}));
+  EXPECT_EQ(port_trace(), (std::vector<PortAccess>{{PortAccess::kWrite, 0x300, 0x12},
+                                                   {PortAccess::kRead, 0x301, 0xFF}}));
 }
 
 TEST_F(MachineTest, MpuAcknowledgesResetAndUartModeThenSendsData) {
@@ -98,7 +98,23 @@ TEST_F(MachineTest, MpuAcknowledgesResetAndUartModeThenSendsData) {
   EXPECT_EQ(pc::PortRead(0x330), 0xFE);
   pc::PortWrite(0x330, 0xF0);
   pc::PortWrite(0x330, 0xF7);
-  EXPECT_EQ(machine().midi_out(), (std::vector<std::uint8_t>{0xF0, 0xF7}));
+  EXPECT_EQ(midi_out(), (std::vector<std::uint8_t>{0xF0, 0xF7}));
+  EXPECT_TRUE(machine().mpu().uart_mode());
+}
+
+// Commands beyond reset and UART mode are answered as the card does (an
+// acknowledge in intelligent mode, nothing in UART mode) and reported.
+TEST_F(MachineTest, MpuUnknownCommandsAreAnsweredAsTheCardDoesAndReported) {
+  pc::PortWrite(0x331, 0xFF);
+  pc::PortRead(0x330);
+  pc::PortWrite(0x331, 0xAC);  // intelligent mode: request version
+  EXPECT_EQ(pc::PortRead(0x331) & 0x80, 0);
+  EXPECT_EQ(pc::PortRead(0x330), 0xFE);
+  pc::PortWrite(0x331, 0x3F);
+  pc::PortRead(0x330);
+  pc::PortWrite(0x331, 0x3F);  // UART mode again: ignored
+  EXPECT_EQ(pc::PortRead(0x331) & 0x80, 0x80);
+  EXPECT_EQ(events().unknown_mpu_commands(), (std::vector<std::uint8_t>{0xAC, 0x3F}));
   EXPECT_TRUE(machine().mpu().uart_mode());
 }
 
@@ -111,10 +127,42 @@ TEST_F(MachineTest, MpuBusyForPollsAfterEachWrite) {
 }
 
 TEST_F(MachineTest, AbsentMpuReadsLikeAnEmptyBus) {
-  machine().SetMpuPresent(false);
+  pc::sim::MachineOptions no_card;
+  no_card.mpu_present = false;
+  Reboot(no_card);
   pc::PortWrite(0x331, 0xFF);
   EXPECT_EQ(pc::PortRead(0x331), 0xFF);
   EXPECT_EQ(pc::PortRead(0x330), 0xFF);
+}
+
+TEST_F(MachineTest, ALaterDeviceTakesOverSharedPortsUntilItIsRemoved) {
+  auto answer = [](std::uint8_t value) { return [value](std::uint16_t) { return value; }; };
+  pc::sim::PortBus& bus = machine().bus();
+  bus.Install(0x300, 4, answer(0x11), nullptr);
+  auto later = bus.Install(0x302, 4, answer(0x22), nullptr);
+  struct Row {
+    std::uint16_t port;
+    std::uint8_t with_both;
+    std::uint8_t after_removal;
+  } rows[] = {{0x300, 0x11, 0x11}, {0x302, 0x22, 0x11}, {0x305, 0x22, 0xFF}, {0x306, 0xFF, 0xFF}};
+  for (const Row& row : rows) EXPECT_EQ(pc::PortRead(row.port), row.with_both) << row.port;
+  bus.Remove(later);
+  for (const Row& row : rows) EXPECT_EQ(pc::PortRead(row.port), row.after_removal) << row.port;
+}
+
+// An ISA I/O cycle takes about a microsecond; the clock is handed the sum.
+TEST_F(MachineTest, EveryPortAccessCostsBusTimeThatTheClockIsHanded) {
+  pc::sim::BusTime handed{};
+  machine().SetClock([&](pc::sim::BusTime bus_time) {
+    handed = bus_time;
+    return 0u;
+  });
+  pc::PortWrite(0x300, 0);
+  pc::PortRead(0x330);
+  pc::PortRead(0x3DA);
+  EXPECT_EQ(machine().bus().elapsed(), std::chrono::microseconds(3));
+  pc::PeekWord(pc::kBiosDataSegment, pc::kBdaTickCount);
+  EXPECT_EQ(handed, std::chrono::microseconds(3));
 }
 
 TEST_F(MachineTest, CrtStatusRetraceBitAlternates) {
@@ -124,11 +172,11 @@ TEST_F(MachineTest, CrtStatusRetraceBitAlternates) {
 }
 
 TEST_F(MachineTest, TickCountFollowsTheTestClock) {
-  machine().test_clock().ticks = 0x1234;
-  EXPECT_EQ(pc::PeekWord(0x40, pc::kBdaTickCount), 0x1234);
-  machine().test_clock().reads_per_tick = 2;
-  pc::PeekWord(0x40, pc::kBdaTickCount);
-  EXPECT_EQ(pc::PeekWord(0x40, pc::kBdaTickCount), 0x1235);
+  test_clock().ticks = 0x1234;
+  EXPECT_EQ(pc::PeekWord(pc::kBiosDataSegment, pc::kBdaTickCount), 0x1234);
+  test_clock().reads_per_tick = 2;
+  pc::PeekWord(pc::kBiosDataSegment, pc::kBdaTickCount);
+  EXPECT_EQ(pc::PeekWord(pc::kBiosDataSegment, pc::kBdaTickCount), 0x1235);
 }
 
 TEST_F(MachineTest, KeysComeFromTheQueueAndADryScriptFaults) {
@@ -215,7 +263,7 @@ TEST_F(MachineTest, LinksInTheDriveLeadNowhereOutsideIt) {
     SCOPED_TRACE(c.name);
     EXPECT_NE(c.call().error, 0);
   }
-  EXPECT_EQ(machine().open_handles(), 0);
+  EXPECT_EQ(machine().drive().open_handles(), 0);
   EXPECT_FALSE(std::filesystem::exists(outside / "MADE"));
   EXPECT_FALSE(std::filesystem::exists(outside / "NEW"));
   std::ifstream kept(outside / "TAKEN");
@@ -231,7 +279,7 @@ TEST_F(MachineTest, OnlyPlainFilesInTheDriveAreFiles) {
   ASSERT_GE(writer, 0);
   EXPECT_EQ(pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenRead).error, pc::kDosErrorAccessDenied);
   EXPECT_EQ(pc::DosCreate("C:\\GLYF.CFG").error, pc::kDosErrorAccessDenied);
-  EXPECT_EQ(machine().open_handles(), 0);
+  EXPECT_EQ(machine().drive().open_handles(), 0);
   ::close(writer);
 }
 
@@ -305,29 +353,29 @@ TEST_F(MachineTest, ReadOnlyFilesRefuseWritingEvenForRoot) {
 }
 
 TEST_F(MachineTest, InjectedFaultsAndAFullDisk) {
-  machine().FailNext(0x3C, pc::kDosErrorWriteProtected);
+  disk().FailNext(0x3C, pc::kDosErrorWriteProtected);
   EXPECT_EQ(pc::DosCreate("C:\\X").error, pc::kDosErrorWriteProtected);
   auto created = pc::DosCreate("C:\\X");
   ASSERT_EQ(created.error, 0);
-  machine().SetDiskFreeBytes(3);
+  disk().SetFreeBytes(3);
   EXPECT_EQ(pc::DosWrite(created.value, "330\r\n", 5).value, 3);
 }
 
 TEST_F(MachineTest, MultiplexAnswerIsSetByTheTest) {
   EXPECT_EQ(pc::Multiplex(0x1600), 0x1600);
-  machine().multiplex_answer = 0x0A03;
+  machine().dos().multiplex_answer = 0x0A03;
   EXPECT_EQ(pc::Multiplex(0x1600), 0x0A03);
-  machine().SetVector(0x2F, {0, 0});
+  machine().memory().SetVector(0x2F, {0, 0});
   EXPECT_THROW(pc::Multiplex(0x1600), pc::sim::MachineFault);
 }
 
 TEST_F(MachineTest, StdoutGoesToTheScreenOrToTheRedirection) {
   pc::DosWriteChar('H');
   EXPECT_EQ(machine().Cell(1, 1) & 0xFF, 'H');
-  machine().stdout_is_console = false;
+  machine().dos().stdout_is_console = false;
   pc::DosWriteChar('i');
   EXPECT_EQ(machine().Cell(1, 2) & 0xFF, ' ');
-  EXPECT_EQ(machine().stdout_text(), "Hi");
+  EXPECT_EQ(stdout_text(), "Hi");
   EXPECT_EQ(pc::DosGetDeviceInfo(1).value & pc::kDosDeviceInfoIsDevice, 0);
 }
 

@@ -20,8 +20,19 @@ SimTest::SimTest(pc::sim::MachineOptions options) {
 void SimTest::Reboot(pc::sim::MachineOptions options) {
   if (options.drive_c.empty()) options.drive_c = drive_;
   current_.reset();
+  recorders_.reset();
   machine_ = std::make_unique<pc::sim::Machine>(std::move(options));
+  recorders_ = std::make_unique<Recorders>(*machine_);
   current_ = std::make_unique<pc::sim::Machine::Current>(*machine_);
+}
+
+SimTest::Recorders::Recorders(pc::sim::Machine& machine) {
+  ports.Attach(machine);
+  video.Attach(machine, ports);
+  events.Attach(machine);
+  output.Attach(machine);
+  clock.Attach(machine);
+  disk.Attach(machine);
 }
 
 SimTest::~SimTest() {
@@ -30,12 +41,6 @@ SimTest::~SimTest() {
   std::filesystem::permissions(drive_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(drive_, ec);
-}
-
-std::vector<std::string> TraceLines(const std::vector<pc::sim::PortAccess>& trace) {
-  std::vector<std::string> lines;
-  for (const auto& a : trace) lines.push_back(pc::sim::ToString(a));
-  return lines;
 }
 
 }  // namespace glyf::testing

@@ -1,109 +1,109 @@
-// The pc.h facilities on the simulated PC: each forwards to the current machine.
+// The pc.h facilities on the simulated PC: each forwards to the part of the
+// current machine that provides it.
 #include "pc/pc.h"
-
 #include "pc/sim/machine.h"
 
 namespace pc {
 namespace {
-sim::Machine& M() {
+sim::Machine& CurrentMachine() {
   return sim::Machine::Active();
 }
 }  // namespace
 
 std::uint8_t PortRead(std::uint16_t port) {
-  return M().PortRead(port);
+  return CurrentMachine().bus().Read(port);
 }
 void PortWrite(std::uint16_t port, std::uint8_t value) {
-  M().PortWrite(port, value);
+  CurrentMachine().bus().Write(port, value);
 }
 void DisableInterrupts() {
-  M().SetInterruptsEnabled(false);
+  CurrentMachine().SetInterruptsEnabled(false);
 }
 void EnableInterrupts() {
-  M().SetInterruptsEnabled(true);
+  CurrentMachine().SetInterruptsEnabled(true);
 }
 
 std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset) {
-  return M().ReadByte(segment, offset);
+  return CurrentMachine().memory().ReadByte(segment, offset);
 }
 std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
-  return M().ReadWord(segment, offset);
+  return CurrentMachine().memory().ReadWord(segment, offset);
 }
 void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {
-  M().WriteWord(segment, offset, value);
+  CurrentMachine().memory().WriteWord(segment, offset, value);
 }
 
 void BiosSetCursorShape(std::uint16_t shape) {
-  M().BiosSetCursorShape(shape);
+  CurrentMachine().video().SetCursorShape(shape);
 }
 void BiosSetCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column) {
-  M().BiosSetCursorPosition(page, row, column);
+  CurrentMachine().video().SetCursorPosition(page, row, column);
 }
 CursorState BiosReadCursor(std::uint8_t page) {
-  return M().BiosReadCursor(page);
+  return CurrentMachine().video().ReadCursor(page);
 }
 void BiosScrollUp(std::uint8_t lines, std::uint8_t attribute, std::uint8_t top, std::uint8_t left,
                   std::uint8_t bottom, std::uint8_t right) {
-  M().BiosScrollUp(lines, attribute, top, left, bottom, right);
+  CurrentMachine().video().ScrollUp(lines, attribute, top, left, bottom, right);
 }
 void BiosWriteCharAttribute(std::uint8_t ch, std::uint8_t page, std::uint8_t attribute,
                             std::uint16_t count) {
-  M().BiosWriteCharAttribute(ch, page, attribute, count);
+  CurrentMachine().video().WriteCharAttribute(ch, page, attribute, count);
 }
 void BiosTeletype(std::uint8_t ch, std::uint8_t page, std::uint8_t /*colour*/) {
-  M().BiosTeletype(ch, page);
+  CurrentMachine().video().Teletype(ch, page);
 }
 
 DosVersion DosGetVersion() {
-  return M().dos_version();
+  return CurrentMachine().dos().version();
 }
 std::uint16_t DosGetPspSegment() {
-  return M().psp_segment();
+  return CurrentMachine().dos().psp_segment();
 }
 std::uint8_t DosReadKey() {
-  return M().DosReadKey();
+  return CurrentMachine().keys().Read();
 }
 void DosFlushInput() {
-  M().DosFlushInput();
+  CurrentMachine().keys().Flush();
 }
 void DosWriteChar(std::uint8_t ch) {
-  M().DosWriteChar(ch);
+  CurrentMachine().dos().WriteChar(ch);
 }
 DosResult DosGetDeviceInfo(std::uint16_t handle) {
-  return M().DosGetDeviceInfo(handle);
+  return CurrentMachine().dos().GetDeviceInfo(handle);
 }
 DosResult DosOpen(const char* path, std::uint8_t mode) {
-  return M().DosOpen(path, mode);
+  return CurrentMachine().drive().Open(path, mode);
 }
 DosResult DosCreate(const char* path) {
-  return M().DosCreate(path);
+  return CurrentMachine().drive().Create(path);
 }
 DosResult DosRead(std::uint16_t handle, void* buffer, std::uint16_t count) {
-  return M().DosRead(handle, buffer, count);
+  return CurrentMachine().drive().Read(handle, buffer, count);
 }
 DosResult DosWrite(std::uint16_t handle, const void* buffer, std::uint16_t count) {
-  return M().DosWrite(handle, buffer, count);
+  if (handle == kDosHandleStdout) return CurrentMachine().dos().WriteStdout(buffer, count);
+  return CurrentMachine().drive().Write(handle, buffer, count);
 }
 DosResult DosSeek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset,
                   std::uint32_t& position) {
-  return M().DosSeek(handle, origin, offset, position);
+  return CurrentMachine().drive().Seek(handle, origin, offset, position);
 }
 DosResult DosClose(std::uint16_t handle) {
-  return M().DosClose(handle);
+  return CurrentMachine().drive().Close(handle);
 }
 DosResult DosDelete(const char* path) {
-  return M().DosDelete(path);
+  return CurrentMachine().drive().Delete(path);
 }
 FarPointer DosGetVector(std::uint8_t interrupt) {
-  return {M().ReadWord(0, static_cast<std::uint16_t>(interrupt * 4 + 2)),
-          M().ReadWord(0, static_cast<std::uint16_t>(interrupt * 4))};
+  return CurrentMachine().memory().Vector(interrupt);
 }
 void DosTerminate(std::uint8_t status) {
-  M().Terminate(status);
+  CurrentMachine().dos().Terminate(status);
 }
 
 std::uint16_t Multiplex(std::uint16_t ax) {
-  return M().Multiplex(ax);
+  return CurrentMachine().dos().Multiplex(ax);
 }
 
 }  // namespace pc

@@ -1,0 +1,63 @@
+// The DOS services other than files and keys: version, the process's PSP and
+// environment, standard output, device information, the multiplex interrupt
+// (INT 2Fh) and terminate, which ends the run by unwinding.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pc/pc.h"
+#include "pc/sim/bios_video.h"
+#include "pc/sim/dos_drive.h"
+#include "pc/sim/memory.h"
+
+namespace pc::sim {
+
+// Thrown by DOS function 4Ch to end a run.
+struct ProgramExit {
+  int status;
+};
+
+class DosServices {
+ public:
+  static constexpr std::uint16_t kPspSegment = 0x0800;
+  static constexpr std::uint16_t kEnvironmentSegment = 0x0700;
+
+  // Builds the PSP; the environment comes with SetEnvironment.
+  DosServices(Memory& memory, BiosVideo& video, DosDrive& drive, DosVersion version);
+
+  DosVersion version() const { return version_; }
+  std::uint16_t psp_segment() const { return kPspSegment; }
+  std::uint16_t environment_segment() const { return kEnvironmentSegment; }
+  // Writes an environment block: the strings, the closing empty string, then
+  // (DOS 3 and later) a count of 1 and the program path; an MCB precedes it.
+  void SetEnvironment(const std::vector<std::string>& strings, const std::string& program_path,
+                      std::uint16_t paragraphs = 16);
+
+  void WriteChar(std::uint8_t ch);  // 06h to standard output
+  // 40h on handle 1: standard output is a device, not a file of the drive.
+  DosResult WriteStdout(const void* buffer, std::uint16_t count);
+  DosResult GetDeviceInfo(std::uint16_t handle);     // 4400h
+  std::uint16_t Multiplex(std::uint16_t ax);         // INT 2Fh
+  [[noreturn]] void Terminate(std::uint8_t status);  // 4Ch
+
+  bool stdout_is_console = true;
+  // With stdout_is_console false: standard output is the NUL device, not a file.
+  bool stdout_is_nul = false;
+  std::uint16_t multiplex_answer = 0x1600;  // AX that INT 2Fh AX=1600h returns
+
+  // Called with every character written to standard output (console or redirected).
+  std::function<void(std::uint8_t)> on_stdout;
+  // Called with AX of every INT 2Fh call.
+  std::function<void(std::uint16_t ax)> on_multiplex;
+
+ private:
+  Memory& memory_;
+  BiosVideo& video_;
+  DosDrive& drive_;
+  DosVersion version_;
+};
+
+}  // namespace pc::sim

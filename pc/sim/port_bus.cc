@@ -1,0 +1,40 @@
+#include "pc/sim/port_bus.h"
+
+#include <algorithm>
+
+namespace pc::sim {
+
+PortBus::Installation PortBus::Install(std::uint16_t first, std::uint16_t count, ReadHandler read,
+                                       WriteHandler write) {
+  Installation installation = next_installation_++;
+  ranges_.push_back(
+      {installation, first, std::uint32_t{first} + count, std::move(read), std::move(write)});
+  return installation;
+}
+
+void PortBus::Remove(Installation installation) {
+  std::erase_if(ranges_, [&](const Range& r) { return r.installation == installation; });
+}
+
+const PortBus::Range* PortBus::Find(std::uint16_t port) const {
+  auto newest = std::find_if(ranges_.rbegin(), ranges_.rend(),
+                             [port](const Range& r) { return port >= r.first && port < r.end; });
+  return newest == ranges_.rend() ? nullptr : &*newest;
+}
+
+std::uint8_t PortBus::Read(std::uint16_t port) {
+  elapsed_ += kAccessTime;
+  const Range* range = Find(port);
+  std::uint8_t value = range && range->read ? range->read(port) : 0xFF;
+  if (on_access) on_access({PortAccess::kRead, port, value});
+  return value;
+}
+
+void PortBus::Write(std::uint16_t port, std::uint8_t value) {
+  elapsed_ += kAccessTime;
+  if (on_access) on_access({PortAccess::kWrite, port, value});
+  const Range* range = Find(port);
+  if (range && range->write) range->write(port, value);
+}
+
+}  // namespace pc::sim
