@@ -52,7 +52,5 @@ std::uint8_t ConsoleAttribute();
 // The message of a run-time error, as the report and glyf's --help show it.
 base::TextView RunTimeErrorMessage(RunTimeError error);
 [[noreturn]] void ConsoleRunTimeError(RunTimeError error, FailingPlace place);
-// The words of the report for an error, as "Disk full".
-base::TextView RunTimeErrorMessage(RunTimeError error);
 
 }  // namespace screen
