@@ -204,6 +204,25 @@ TEST_F(PainterTest, ASmallTerminalGetsWhatFitsAndTheRestWhenItGrows) {
   EXPECT_EQ(terminal_.Text(24).substr(terminal_.Text(23).size()), "LOW\n");
 }
 
+// The program writes video memory itself (word stores), not only through the
+// BIOS: those cells are painted too, and stores elsewhere paint nothing.
+TEST_F(PainterTest, TheProgramsOwnStoresArePaintedAndOthersAreNot) {
+  Paint();
+  machine_.memory().WriteWord(0xB800, (2 * 80 + 3) * 2, 0x1F41);  // row 3, column 4
+  machine_.memory().WriteWord(0xB900, 0, 0x1F42);                 // page 1, not shown
+  machine_.memory().WriteWord(0x2000, 0, 0x1F43);                 // ordinary memory
+  std::string out = Paint();
+  EXPECT_EQ(terminal_.Text(3), "$ ls\nnotes.txt  songs\n$ gAyf\n");
+  EXPECT_EQ(out.find('B'), std::string::npos);
+  EXPECT_EQ(out.find('C'), std::string::npos);
+  // A narrow terminal keeps the columns it could not show for when it widens.
+  machine_.memory().WriteWord(0xB800, 79 * 2, 0x1F44);
+  Paint({25, 70});
+  EXPECT_EQ(terminal_.Text(1), "$ ls\n");
+  Paint();
+  EXPECT_EQ(terminal_.Text(1), "$ ls" + std::string(75, ' ') + "D\n");
+}
+
 TEST_F(PainterTest, LeavingPutsTheCursorAtThePromptAndTheTerminalBack) {
   Write(5, 5, "X", 0x1F);
   machine_.video().SetCursorShape(0x2000);
