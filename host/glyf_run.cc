@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -110,6 +111,9 @@ class TerminalRun {
     outputs_.clear();
     if (!midi_failure_.empty())
       WriteAll(io_.err, "glyf: the MIDI output failed: " + midi_failure_ + "\n");
+    if (status == app::kExitInterfaceTimeout && midi_failure_.empty() && options_.mpu_pinned &&
+        !machine.mpu().addressed())
+      WriteAll(io_.err, "glyf: " + PinnedCardMissed() + "\n");
     if (!fault.empty()) return Fail(io_, "the simulated PC stopped: " + fault);
     if (stop != 0) return {app::kExitSignalBase + stop, stop};
     return {status, 0};
@@ -119,8 +123,19 @@ class TerminalRun {
   pc::sim::MachineOptions MachineOptions() const {
     pc::sim::MachineOptions machine_options;
     machine_options.mpu_base = options_.mpu_base;
+    machine_options.mpu_pinned = options_.mpu_pinned;
     machine_options.drive_c = options_.drive;
     return machine_options;
+  }
+
+  // After the program timed out looking for a card pinned elsewhere: where
+  // its address comes from, and the two ways out.
+  std::string PinnedCardMissed() const {
+    char base[8];
+    std::snprintf(base, sizeof base, "%Xh", options_.mpu_base);
+    return std::string("the program looks for the MIDI interface elsewhere than at ") + base +
+           ", where --mpu pins the card: delete " + (options_.drive / "GLYF.CFG").string() +
+           " to choose the address again, or give --mpu the address in it";
   }
 
   // The screen as the terminal shows it, the cursor where the terminal's is,

@@ -186,6 +186,41 @@ TEST_F(MachineTest, AbsentMpuReadsLikeAnEmptyBus) {
   EXPECT_EQ(pc::PortRead(0x330), 0xFF);
 }
 
+// Unpinned, the card settles where the program sends its first reset, as a
+// jumperless card would, and the rest of the bus stays empty; the CRT status
+// register keeps its port. Pinned, a program looking elsewhere meets an
+// empty bus.
+TEST_F(MachineTest, AJumperlessCardAnswersWhereTheProgramResetsIt) {
+  struct Row {
+    bool pinned;
+    std::uint16_t reset_base;  // where the program looks
+    std::uint8_t acknowledge;  // read back from its data port
+    std::uint8_t at_330;       // the status port at the default address after that
+    bool addressed;
+  } rows[] = {
+      {false, 0x300, 0xFE, 0xFF, true},       {false, 0x330, 0xFE, 0x3F | 0x80, true},
+      {false, 0x220, 0xFE, 0xFF, true},       {true, 0x300, 0xFF, 0x3F | 0x80, false},
+      {true, 0x330, 0xFE, 0x3F | 0x80, true},
+  };
+  for (const Row& row : rows) {
+    pc::sim::MachineOptions options;
+    options.mpu_pinned = row.pinned;
+    Reboot(options);
+    EXPECT_EQ(pc::PortRead(static_cast<std::uint16_t>(row.reset_base + 1)),
+              row.pinned && row.reset_base == 0x330 ? 0xBF : 0xFF)
+        << "before the reset, at " << row.reset_base;
+    pc::PortWrite(static_cast<std::uint16_t>(row.reset_base + 1), 0xFF);
+    EXPECT_EQ(pc::PortRead(row.reset_base), row.acknowledge) << row.reset_base;
+    EXPECT_EQ(machine().mpu().addressed(), row.addressed) << row.reset_base;
+    EXPECT_EQ(pc::PortRead(0x331), row.at_330) << row.reset_base;
+    EXPECT_EQ(pc::PortRead(0x3DA) & 0xF6, 0) << "the CRT status register, " << row.reset_base;
+    pc::PortWrite(static_cast<std::uint16_t>(row.reset_base + 1), 0x3F);
+    pc::PortRead(row.reset_base);
+    pc::PortWrite(row.reset_base, 0xF8);
+    EXPECT_EQ(midi_out().size(), row.addressed ? 1u : 0u) << row.reset_base;
+  }
+}
+
 TEST_F(MachineTest, ALaterDeviceTakesOverSharedPortsUntilItIsRemoved) {
   auto answer = [](std::uint8_t value) { return [value](std::uint16_t) { return value; }; };
   pc::sim::PortBus& bus = machine().bus();
