@@ -6,6 +6,10 @@ packages=(cmake make g++ g++-multilib binutils pkg-config libgtest-dev librtmidi
 if [ "${1:-}" = "--tests" ]; then
   packages+=(tmux jackd2 dosbox clang libclang-rt-14-dev python3 clang-format git)
 fi
+if [ "${1:-}" = "--bench" ]; then
+  # What tools/bench.sh measures glyf against.
+  packages+=(jackd2 libjack-jackd2-dev python3 nano dialog)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
