@@ -156,7 +156,6 @@ class TerminalRun {
       assembler_.Put(byte, messages_);
       bool delivered = true;
       for (const auto& message : messages_) {
-        Notify(RunEvent::kMessageSending);
         for (const auto& out : outputs_)
           if (delivered && !out->Send(message)) {
             // A signal that cut the write short ends the run, not the output.
@@ -164,7 +163,6 @@ class TerminalRun {
             delivered = false;
             midi_failure_ = out->failure().text;
           }
-        Notify(RunEvent::kMessageSent);
       }
       messages_.clear();
       return delivered;
@@ -208,7 +206,6 @@ class TerminalRun {
         if (e.kind == InputEvent::Kind::kCursorReport)
           reader.options().expect_cursor_report = false;
       }
-      if (!events.empty()) Notify(RunEvent::kKeysRead);
       if (m.keys_left() > 0) return;
     }
   }
@@ -218,10 +215,6 @@ class TerminalRun {
   void Flush() {
     if (!WriteAll(io_.out, paint_) && signals_.stop_signal() == 0) terminal_stalled_ = true;
     paint_.clear();
-  }
-
-  void Notify(RunEvent event) {
-    if (io_.on_event) io_.on_event(event);
   }
 
   const Options& options_;
