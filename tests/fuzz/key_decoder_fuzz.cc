@@ -95,6 +95,7 @@ Decoded Decode(const std::vector<std::string>& reads, const std::vector<bool>& p
     for (int pass = 0; pass < 2; ++pass) {
       bool pause = pass == 1;
       if (pause && !pause_after[i]) break;
+      bool expecting = options.expect_cursor_report;
       host::DecodeResult r = DecodeInput(pending, options, pause);
       if (r.consumed > pending.size()) std::abort();
       if (pause && r.consumed != pending.size()) std::abort();  // a pause settles everything
@@ -103,9 +104,10 @@ Decoded Decode(const std::vector<std::string>& reads, const std::vector<bool>& p
           out.keys.push_back(e.key);
           continue;
         }
-        // Once the report is in, a second one would be a key (Shift+F3 and
-        // the like), never a report.
-        if (!options.expect_cursor_report) std::abort();
+        // A report only while one is awaited; the wait ends with the read
+        // that brought it, as in glyf's key pump (after it, CSI 1;2R is
+        // Shift+F3 again).
+        if (!expecting) std::abort();
         options.expect_cursor_report = false;
         out.reports.push_back(e);
         out.keys_before_report = out.keys.size();
