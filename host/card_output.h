@@ -24,22 +24,19 @@ pc::sim::MachineOptions MachineOptionsFor(const Options& options);
 
 class CardOutput {
  public:
-  CardOutput(std::vector<std::unique_ptr<MessageOutput>>& outputs,
-             std::function<void(RunEvent)> on_event)
-      : outputs_(outputs), on_event_(std::move(on_event)) {}
+  explicit CardOutput(std::vector<std::unique_ptr<MessageOutput>>& outputs) : outputs_(outputs) {}
 
   void Attach(pc::sim::Machine& machine);
+  // Called when an output refuses a message, before it counts as failed; it
+  // may throw to end the run instead.
+  std::function<void()> on_send_failed;
   // What the first output that failed said; empty while all deliver.
   const std::string& failure() const { return failure_; }
 
  private:
   bool Put(std::uint8_t byte);
-  void Notify(RunEvent event) {
-    if (on_event_) on_event_(event);
-  }
 
   std::vector<std::unique_ptr<MessageOutput>>& outputs_;
-  std::function<void(RunEvent)> on_event_;
   MidiAssembler assembler_;
   std::vector<MidiAssembler::Message> messages_;
   std::string failure_;

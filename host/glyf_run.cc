@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/exit_status.h"
+#include "base/hex.h"
 #include "host/card_output.h"
 #include "host/drive_folder.h"
 #include "host/glyf_outputs.h"
@@ -79,11 +80,12 @@ DecoderOptions DecoderOptionsOf(const RawTerminal& terminal) {
 class TerminalRun {
  public:
   TerminalRun(const Options& options, const GlyfIo& io, GlyfOutputs& outputs, TerminalSize size)
-      : options_(options),
-        io_(io),
-        outputs_(outputs.outputs),
-        size_(size),
-        card_(outputs.outputs, io.on_event) {}
+      : options_(options), io_(io), outputs_(outputs.outputs), size_(size), card_(outputs.outputs) {
+    // A signal that cut a write short ends the run, not the output.
+    card_.on_send_failed = [this] {
+      if (signals_.stop_signal() != 0) throw HostStop{signals_.stop_signal()};
+    };
+  }
 
   GlyfEnd Run(const std::function<void()>& program) {
     RawTerminal terminal(io_.in, io_.out);
@@ -116,20 +118,36 @@ class TerminalRun {
     }
     if (stop == 0) stop = signals_.stop_signal();
 
-    painter.Leave(machine, size_, paint_);
-    Flush();
+    if (!terminal_stalled_) {
+      painter.Leave(machine, size_, paint_);
+      Flush();
+    }
     terminal.Leave();
     quiet.Restore();
     // Closing a port waits until JACK has taken the last message.
     outputs_.clear();
     if (!card_.failure().empty())
       WriteAll(io_.err, SafeLines("glyf: the MIDI output failed: " + card_.failure() + "\n"));
+    if (status == app::kExitInterfaceTimeout && card_.failure().empty() && options_.mpu_pinned &&
+        !machine.mpu().addressed())
+      WriteAll(io_.err, SafeLines("glyf: " + PinnedCardMissed() + "\n"));
     if (!fault.empty()) return Fail(io_, "the simulated PC stopped: " + fault);
     if (stop != 0) return {app::kExitSignalBase + stop, stop};
     return {status, 0};
   }
 
  private:
+  // After the program timed out looking for a card pinned elsewhere: where
+  // its address comes from, and the two ways out.
+  std::string PinnedCardMissed() const {
+    base::Text<8> address;
+    base::AppendHex(address, options_.mpu_base, 1);
+    return "the program looks for the MIDI interface elsewhere than at " +
+           std::string(address.data(), address.length()) + "h" +
+           ", where --mpu pins the card: delete " + (options_.drive / "GLYF.CFG").string() +
+           " to choose the address again, or give --mpu the address in it";
+  }
+
   // The screen as the terminal shows it, the cursor where the terminal's is,
   // and the keys typed before the program could read them.
   void SetUpMachine(pc::sim::Machine& machine, const CursorReport& cursor) {
@@ -172,6 +190,7 @@ class TerminalRun {
       if (signals_.TakeResized()) size_ = SizeOf(io_.out);
       painter.Paint(m, size_, paint_);
       Flush();
+      if (terminal_stalled_) throw HostStop{SIGHUP};
       std::vector<InputEvent> events;
       KeyReader::Status status = reader.Read(events, std::chrono::milliseconds(-1));
       if (status == KeyReader::Status::kWoken) signals_.Drain();
@@ -182,7 +201,6 @@ class TerminalRun {
           reader.options().expect_cursor_report = false;
         if (e.kind == InputEvent::Kind::kSignal) ActOnSignalKey(e.signal_number);
       }
-      if (!events.empty()) Notify(RunEvent::kKeysRead);
       if (m.keys_left() > 0) return;
     }
   }
@@ -199,13 +217,11 @@ class TerminalRun {
     ::kill(0, SIGTSTP);
   }
 
+  // A terminal that took nothing within its bound is as good as gone: the
+  // run ends as when the terminal closes.
   void Flush() {
-    WriteAll(io_.out, paint_);
+    if (!WriteAll(io_.out, paint_) && signals_.stop_signal() == 0) terminal_stalled_ = true;
     paint_.clear();
-  }
-
-  void Notify(RunEvent event) {
-    if (io_.on_event) io_.on_event(event);
   }
 
   const Options& options_;
@@ -216,6 +232,7 @@ class TerminalRun {
   std::string paint_;
   CardOutput card_;
   int early_signal_ = 0;  // a job-control key typed before the first key wait
+  bool terminal_stalled_ = false;
 };
 
 }  // namespace

@@ -62,7 +62,7 @@ std::vector<pc::KeyCode> SendKeys(const std::vector<std::string>& names) {
 GlyfEnd SendNames(const Options& options, GlyfOutputs& outputs,
                   const std::function<void()>& program, const GlyfIo& io) {
   pc::sim::Machine machine(MachineOptionsFor(options));
-  CardOutput card(outputs.outputs, io.on_event);
+  CardOutput card(outputs.outputs);
   card.Attach(machine);
   // One key each time the program reads one, as a typist's keys come.
   std::vector<pc::KeyCode> keys = SendKeys(options.send);

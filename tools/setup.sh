@@ -11,6 +11,10 @@ if [ "${1:-}" = "--tests" ]; then
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)
 fi
+if [ "${1:-}" = "--bench" ]; then
+  # What tools/bench.sh measures glyf against.
+  packages+=(jackd2 libjack-jackd2-dev python3 nano dialog)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
