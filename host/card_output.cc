@@ -12,6 +12,7 @@ pc::sim::MachineOptions MachineOptionsFor(const Options& options) {
   bool mono = options.mono || (no_color != nullptr && *no_color != '\0');
   machine_options.adapter = mono ? pc::sim::Adapter::kMono : pc::sim::Adapter::kColour;
   machine_options.mpu_base = options.mpu_base;
+  machine_options.mpu_pinned = options.mpu_pinned;
   machine_options.drive_c = options.drive;
   return machine_options;
 }
@@ -24,17 +25,16 @@ bool CardOutput::Put(std::uint8_t byte) {
   assembler_.Put(byte, messages_);
   bool delivered = true;
   for (const auto& message : messages_) {
-    Notify(RunEvent::kMessageSending);
     for (std::size_t i = 0; i < outputs_.size() && delivered; ++i) {
       MessageOutput& out = *outputs_[i];
       if (!out.Send(message)) {
+        if (on_send_failed) on_send_failed();
         delivered = false;
         failure_ = out.failure().text;
       } else if (i == 0) {
         log_.Delivered(message, out.reach());
       }
     }
-    Notify(RunEvent::kMessageSent);
   }
   messages_.clear();
   return delivered;

@@ -27,23 +27,21 @@ pc::sim::MachineOptions MachineOptionsFor(const Options& options);
 
 class CardOutput {
  public:
-  CardOutput(std::vector<std::unique_ptr<MessageOutput>>& outputs, DeliveryLog& log,
-             std::function<void(RunEvent)> on_event)
-      : outputs_(outputs), log_(log), on_event_(std::move(on_event)) {}
+  CardOutput(std::vector<std::unique_ptr<MessageOutput>>& outputs, DeliveryLog& log)
+      : outputs_(outputs), log_(log) {}
 
   void Attach(pc::sim::Machine& machine);
+  // Called when an output refuses a message, before it counts as failed; it
+  // may throw to end the run instead.
+  std::function<void()> on_send_failed;
   // What the first output that failed said; empty while all deliver.
   const std::string& failure() const { return failure_; }
 
  private:
   bool Put(std::uint8_t byte);
-  void Notify(RunEvent event) {
-    if (on_event_) on_event_(event);
-  }
 
   std::vector<std::unique_ptr<MessageOutput>>& outputs_;
   DeliveryLog& log_;
-  std::function<void(RunEvent)> on_event_;
   MidiAssembler assembler_;
   std::vector<MidiAssembler::Message> messages_;
   std::string failure_;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/exit_status.h"
+#include "base/hex.h"
 #include "host/card_output.h"
 #include "host/drive_folder.h"
 #include "host/glyf_outputs.h"
@@ -86,12 +87,16 @@ class TerminalRun {
         outputs_(outputs.outputs),
         size_(size),
         log_(outputs.destination, outputs.outputs.front()->reach()),
-        card_(outputs.outputs, log_, io.on_event) {}
+        card_(outputs.outputs, log_) {
+    // A signal that cut a write short ends the run, not the output.
+    card_.on_send_failed = [this] {
+      if (signals_.stop_signal() != 0) throw HostStop{signals_.stop_signal()};
+    };
+  }
 
   GlyfEnd Run(const std::function<void()>& program) {
     RawTerminal terminal(io_.in, io_.out);
-    std::string error;
-    if (!terminal.Enter(error)) return Fail(io_, error);
+    if (std::string error = terminal.Enter(); !error.empty()) return Fail(io_, error);
     QuietStderr quiet(io_.err);
     KeyReader reader(io_.in, signals_.wake_fd(), DecoderOptionsOf(terminal),
                      EscapeWaitFrom(std::getenv("ESCDELAY")));
@@ -120,9 +125,11 @@ class TerminalRun {
     }
     if (stop == 0) stop = signals_.stop_signal();
 
-    status_row_.Clear(size_, paint_);
-    painter.Leave(machine, size_, paint_);
-    Flush();
+    if (!terminal_stalled_) {
+      status_row_.Clear(size_, paint_);
+      painter.Leave(machine, size_, paint_);
+      Flush();
+    }
     terminal.Leave();
     quiet.Restore();
     // Closing a port waits until JACK has taken the last message.
@@ -130,12 +137,26 @@ class TerminalRun {
     WriteAll(io_.err, "glyf: " + log_.Summary() + "\n");
     if (!card_.failure().empty())
       WriteAll(io_.err, SafeLines("glyf: the MIDI output failed: " + card_.failure() + "\n"));
+    if (status == app::kExitInterfaceTimeout && card_.failure().empty() && options_.mpu_pinned &&
+        !machine.mpu().addressed())
+      WriteAll(io_.err, SafeLines("glyf: " + PinnedCardMissed() + "\n"));
     if (!fault.empty()) return Fail(io_, "the simulated PC stopped: " + fault);
     if (stop != 0) return {app::kExitSignalBase + stop, stop};
     return {status, 0};
   }
 
  private:
+  // After the program timed out looking for a card pinned elsewhere: where
+  // its address comes from, and the two ways out.
+  std::string PinnedCardMissed() const {
+    base::Text<8> address;
+    base::AppendHex(address, options_.mpu_base, 1);
+    return "the program looks for the MIDI interface elsewhere than at " +
+           std::string(address.data(), address.length()) + "h" +
+           ", where --mpu pins the card: delete " + (options_.drive / "GLYF.CFG").string() +
+           " to choose the address again, or give --mpu the address in it";
+  }
+
   // The screen as the terminal shows it, the cursor where the terminal's is,
   // and the keys typed before the program could read them.
   void SetUpMachine(pc::sim::Machine& machine, const CursorReport& cursor) {
@@ -181,6 +202,7 @@ class TerminalRun {
       log_.SetReach(outputs_.front()->reach());
       status_row_.Paint(log_, size_, painter.clears(), paint_);
       Flush();
+      if (terminal_stalled_) throw HostStop{SIGHUP};
       std::vector<InputEvent> events;
       KeyReader::Status status = reader.Read(events, std::chrono::milliseconds(-1));
       if (status == KeyReader::Status::kWoken) signals_.Drain();
@@ -191,7 +213,6 @@ class TerminalRun {
           reader.options().expect_cursor_report = false;
         if (e.kind == InputEvent::Kind::kSignal) ActOnSignalKey(e.signal_number);
       }
-      if (!events.empty()) Notify(RunEvent::kKeysRead);
       if (m.keys_left() > 0) return;
     }
   }
@@ -208,13 +229,11 @@ class TerminalRun {
     ::kill(0, SIGTSTP);
   }
 
+  // A terminal that took nothing within its bound is as good as gone: the
+  // run ends as when the terminal closes.
   void Flush() {
-    WriteAll(io_.out, paint_);
+    if (!WriteAll(io_.out, paint_) && signals_.stop_signal() == 0) terminal_stalled_ = true;
     paint_.clear();
-  }
-
-  void Notify(RunEvent event) {
-    if (io_.on_event) io_.on_event(event);
   }
 
   const Options& options_;
@@ -227,6 +246,7 @@ class TerminalRun {
   StatusRow status_row_;
   CardOutput card_;
   int early_signal_ = 0;  // a job-control key typed before the first key wait
+  bool terminal_stalled_ = false;
 };
 
 }  // namespace

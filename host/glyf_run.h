@@ -10,18 +10,10 @@
 
 namespace host {
 
-// Moments of a run that a benchmark times from outside.
-enum class RunEvent {
-  kKeysRead,        // keys have been read from the terminal
-  kMessageSending,  // a whole message is about to go to the outputs
-  kMessageSent,     // and has been handed to all of them
-};
-
 struct GlyfIo {
   int in = 0;
   int out = 1;
   int err = 2;
-  std::function<void(RunEvent)> on_event;  // may be empty
 };
 
 struct GlyfEnd {

@@ -180,6 +180,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
         parsed.error = "--mpu needs a hexadecimal port address from 0 to FFFE, not '" + *v + "'";
         return parsed;
       }
+      o.mpu_pinned = true;
     } else if (name == "--port" || name == "-p") {
       auto v = take();
       if (!v) return parsed;
@@ -227,8 +228,9 @@ MPU-401 card sends to a MIDI output of this machine. Escape ends it.
 Options set up the simulated PC; the program itself takes no arguments.
   --drive DIR   the folder that is drive C: (GLYF.CFG lives there); default
                 $XDG_CONFIG_HOME/glyphcaster or ~/.config/glyphcaster
-  --mpu HEX     the port address of the MPU-401 card (default 330); a GLYF.CFG
-                naming another address finds no card there
+  --mpu HEX     pins the MPU-401 card at this port address; a GLYF.CFG naming
+                another address then finds no card there. Without it the card
+                answers at whatever address the program uses
   -p, --port NAME
                 the MIDI output: a number from --list, a port's exact name, or
                 a part of one name (any case; a part that matches several

@@ -13,6 +13,9 @@ namespace host {
 struct Options {
   std::filesystem::path drive;  // the folder that stands for C:
   std::uint16_t mpu_base = 0x330;
+  // --mpu given: the card answers at mpu_base only. Without it the card is
+  // jumperless and answers at whatever address the program uses.
+  bool mpu_pinned = false;
   std::optional<std::string> port;
   bool port_from_environment = false;  // port came from GLYF_PORT, not --port
   std::optional<std::filesystem::path> syx;

@@ -63,7 +63,7 @@ GlyfEnd SendNames(const Options& options, GlyfOutputs& outputs,
                   const std::function<void()>& program, const GlyfIo& io) {
   pc::sim::Machine machine(MachineOptionsFor(options));
   DeliveryLog log(outputs.destination, outputs.outputs.front()->reach());
-  CardOutput card(outputs.outputs, log, io.on_event);
+  CardOutput card(outputs.outputs, log);
   card.Attach(machine);
   // One key each time the program reads one, as a typist's keys come.
   std::vector<pc::KeyCode> keys = SendKeys(options.send);

@@ -110,6 +110,14 @@ bool SignalScope::TakeContinued() {
   return true;
 }
 
+int SignalWakeFd() {
+  return g_wake[0];
+}
+
+int PendingStopSignal() {
+  return g_stop_signal;
+}
+
 void SignalScope::Install(int number, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;

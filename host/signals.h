@@ -37,4 +37,10 @@ class SignalScope {
   std::vector<std::pair<int, struct sigaction>> saved_;
 };
 
+// For waits other than the key wait (a write to an output that stopped
+// taking bytes): the wake descriptor of the scope in force, -1 when there is
+// none, and the first ending signal that came, 0 when none.
+int SignalWakeFd();
+int PendingStopSignal();
+
 }  // namespace host

@@ -5,6 +5,15 @@ set -euo pipefail
 packages=(cmake make g++ g++-multilib binutils pkg-config libgtest-dev librtmidi-dev libjack-jackd2-dev)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(tmux jackd2 dosbox clang libclang-rt-14-dev python3 clang-format git man-db groff-base)
+  # The browser page: emscripten builds it, Chromium runs its tests through
+  # Playwright on Node.js. A node and npm of another origin serve as well.
+  packages+=(emscripten chromium)
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
+if [ "${1:-}" = "--bench" ]; then
+  # What tools/bench.sh measures glyf against.
+  packages+=(jackd2 libjack-jackd2-dev python3 nano dialog)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -70,6 +70,43 @@ void ScreenPainter::Adopt(pc::sim::Machine& machine) {
       adopted_[r * kScreenColumns + c] = machine.Cell(r + 1, c + 1);
       shown_[r * kScreenColumns + c] = kUnknown;
     }
+  screen_base_ = machine.video().VideoBase(0);
+  screen_columns_ = machine.video().columns();
+  MarkRows(0, kScreenRows - 1);
+  machine.memory().on_word_store = [this](std::uint32_t linear, std::uint16_t) {
+    MarkStored(linear, 2);
+  };
+  machine.video().on_cells_written = [this](std::uint32_t linear, std::uint32_t bytes) {
+    MarkStored(linear, bytes);
+  };
+}
+
+void ScreenPainter::MarkStored(std::uint32_t linear, std::uint32_t bytes) {
+  std::uint32_t end = screen_base_ + static_cast<std::uint32_t>(screen_columns_ * kScreenRows * 2);
+  if (bytes == 0 || linear >= end || linear + bytes <= screen_base_) return;
+  std::uint32_t first = (std::max(linear, screen_base_) - screen_base_) / 2;
+  std::uint32_t last = (std::min(linear + bytes, end) - 1 - screen_base_) / 2;
+  auto columns = static_cast<std::uint32_t>(screen_columns_);
+  for (std::uint32_t r = first / columns; r <= last / columns; ++r) {
+    int from = r == first / columns ? static_cast<int>(first % columns) : 0;
+    int to = r == last / columns ? static_cast<int>(last % columns) : screen_columns_ - 1;
+    DirtySpan& span = dirty_[r];
+    span.first = std::min(span.first, from);
+    span.last = std::max(span.last, std::min(to, kScreenColumns - 1));
+  }
+}
+
+void ScreenPainter::MarkRows(int top, int bottom) {
+  for (int r = top; r <= bottom; ++r) dirty_[r] = {0, kScreenColumns - 1};
+}
+
+void ScreenPainter::FollowLayout(pc::sim::Machine& machine) {
+  std::uint32_t base = machine.video().VideoBase(0);
+  int columns = machine.video().columns();
+  if (base == screen_base_ && columns == screen_columns_) return;
+  screen_base_ = base;
+  screen_columns_ = columns;
+  MarkRows(0, kScreenRows - 1);
 }
 
 void ScreenPainter::MoveTo(int row, int column, std::string& out) {
@@ -81,10 +118,16 @@ void ScreenPainter::MoveTo(int row, int column, std::string& out) {
 
 void ScreenPainter::PaintCells(pc::sim::Machine& machine, TerminalSize size, std::string& out) {
   pc::sim::Adapter adapter = machine.video().adapter();
+  FollowLayout(machine);
   int rows = std::min(size.rows, kScreenRows);
   int columns = std::min(size.columns, kScreenColumns);
   for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
+    DirtySpan span = dirty_[r];
+    if (span.last < span.first) continue;
+    // What lies beyond a narrow terminal stays to be painted once it widens.
+    dirty_[r] =
+        span.last < columns ? DirtySpan{} : DirtySpan{std::max(columns, span.first), span.last};
+    for (int c = span.first; c <= std::min(span.last, columns - 1); ++c) {
       int i = r * kScreenColumns + c;
       std::uint16_t cell = machine.Cell(r + 1, c + 1);
       bool changed = shown_[i] == kUnknown ? cell != adopted_[i] : shown_[i] != cell;
@@ -123,6 +166,7 @@ void ScreenPainter::Clear(std::string& out) {
   out += "\x1b[0m\x1b[2J";
   for (auto& cell : shown_)
     if (cell != kUnknown) cell = kDirty;
+  MarkRows(0, kScreenRows - 1);
   Forget();
   clear_pending_ = false;
   notice_shown_ = false;
@@ -179,6 +223,7 @@ void ScreenPainter::Scroll(pc::sim::Machine& machine, int top, int bottom, int l
   top = std::max(top, 0);
   bottom = std::min(bottom, kScreenRows - 1);
   if (top >= bottom || lines <= 0 || lines > bottom - top) return;
+  MarkRows(top, bottom);
   if (shown) {
     // New lines come in the terminal's own colours, as blanks it owns.
     out += "\x1b[0m\x1b[" + std::to_string(top + 1) + ';' + std::to_string(bottom + 1) + 'r';

@@ -2,10 +2,13 @@
 // terminal with direct escape sequences. Like the PC program it draws over
 // what the terminal shows: a cell is painted only once the program has
 // changed it, so text that was on the terminal before stays around the
-// program's window, and only changed cells are sent. Colours are the colour
-// adapter's; the monochrome adapter's attributes become plain SGR renditions.
-// A terminal that changes size is cleared and painted anew; one smaller than
-// 80x25 shows a notice instead of a cut screen.
+// program's window, and only changed cells are sent. It learns which cells
+// may have changed from the machine's video stores (the program's word
+// stores and the BIOS services' writes), so a key costs the cells it
+// touched, not a look at all 2,000.
+// Colours are the colour adapter's; the monochrome adapter's attributes
+// become plain SGR renditions. A terminal that changes size is cleared and
+// painted anew; one smaller than 80x25 shows a notice instead of a cut screen.
 #pragma once
 
 #include <array>
@@ -39,6 +42,8 @@ class ScreenPainter {
 
   // Takes the machine's screen as it stands as what the terminal shows now,
   // unknown to the program: those cells are painted only when they change.
+  // From then on the painter follows the machine's video stores: it takes
+  // the memory's on_word_store and BIOS video's on_cells_written hooks.
   void Adopt(pc::sim::Machine& machine);
 
   // Appends what brings the terminal up to the machine's screen and cursor.
@@ -71,15 +76,29 @@ class ScreenPainter {
   static constexpr std::int32_t kDirty = -2;    // ours, to be painted again
   static constexpr int kCells = kScreenRows * kScreenColumns;
 
+  // Columns first..last of a row may differ from what the terminal shows.
+  struct DirtySpan {
+    int first = kScreenColumns;
+    int last = -1;
+  };
+
   void PaintCells(pc::sim::Machine& machine, TerminalSize size, std::string& out);
   void MoveTo(int row, int column, std::string& out);
   // Follows a change of size and a Redraw; true when the screen can be shown.
   bool Prepare(TerminalSize size, std::string& out);
   void Clear(std::string& out);
   void Forget();  // the terminal's state as the painter knows it
+  void MarkStored(std::uint32_t linear, std::uint32_t bytes);
+  void MarkRows(int top, int bottom);
+  // The video memory that stands for the screen (page 0); all of the screen
+  // is to be looked at when it moved.
+  void FollowLayout(pc::sim::Machine& machine);
 
   std::array<std::int32_t, kCells> shown_;
   std::array<std::uint16_t, kCells> adopted_;
+  std::array<DirtySpan, kScreenRows> dirty_;
+  std::uint32_t screen_base_ = 0;  // linear address of row 1, column 1
+  int screen_columns_ = kScreenColumns;
   int attribute_ = -1;   // the terminal's current SGR as a PC attribute; -1 unknown
   int cursor_row_ = -1;  // where the terminal cursor is, 0-based; -1 unknown
   int cursor_column_ = -1;

@@ -1,5 +1,6 @@
 #include "host/terminal/raw_terminal.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@ volatile sig_atomic_t g_raw = 0;
 int g_out = -1;
 int g_in = -1;
 termios g_saved{};
+int g_saved_flags = -1;  // the output's file status flags before raw mode
 char g_leave_text[64];
 std::size_t g_leave_length = 0;
 
@@ -36,12 +38,23 @@ termios RawModes(termios modes) {
   return modes;
 }
 
+// Non-blocking output for as long as raw mode is on, so that a terminal that
+// stops reading holds a write only for its bound (bounded_write.h). The
+// flags belong to the open file the shell shares: they go back on every
+// way out.
+void MakeOutputNonBlocking() {
+  if (g_saved_flags >= 0) ::fcntl(g_out, F_SETFL, g_saved_flags | O_NONBLOCK);
+}
+
+void RestoreOutputFlags() {
+  if (g_saved_flags >= 0) ::fcntl(g_out, F_SETFL, g_saved_flags);
+}
+
 }  // namespace
 
-bool RawTerminal::Enter(std::string& error) {
+std::string RawTerminal::Enter() {
   if (::tcgetattr(in_, &saved_) != 0) {
-    error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
-    return false;
+    return std::string("cannot read the terminal's modes: ") + std::strerror(errno);
   }
   if (saved_.c_cc[VERASE] == 0x08 || saved_.c_cc[VERASE] == 0x7F) erase_ = saved_.c_cc[VERASE];
   std::string leave = std::string(kTerminalResetSequence) + kModifyOtherKeysOff;
@@ -52,13 +65,14 @@ bool RawTerminal::Enter(std::string& error) {
   g_out = out_;
   termios raw = RawModes(saved_);
   if (::tcsetattr(in_, TCSANOW, &raw) != 0) {
-    error = std::string("cannot put the terminal in raw mode: ") + std::strerror(errno);
-    return false;
+    return std::string("cannot put the terminal in raw mode: ") + std::strerror(errno);
   }
   raw_ = true;
+  g_saved_flags = ::fcntl(out_, F_GETFL);
+  MakeOutputNonBlocking();
   g_raw = 1;
   WriteAll(out_, kModifyOtherKeysOn);
-  return true;
+  return {};
 }
 
 std::uint8_t RawTerminal::SignalCharacter(int index) const {
@@ -70,6 +84,7 @@ void RawTerminal::Reenter() {
   if (!raw_) return;
   termios raw = RawModes(saved_);
   ::tcsetattr(in_, TCSANOW, &raw);
+  MakeOutputNonBlocking();
   WriteAll(out_, kModifyOtherKeysOn);
   g_raw = 1;
 }
@@ -80,6 +95,7 @@ void RawTerminal::Leave() {
   g_raw = 0;
   WriteAll(out_, std::string_view(g_leave_text, g_leave_length));
   ::tcsetattr(in_, TCSANOW, &saved_);
+  RestoreOutputFlags();
 }
 
 void RawTerminal::LeaveFromSignal() {
@@ -88,6 +104,7 @@ void RawTerminal::LeaveFromSignal() {
   ssize_t ignored = ::write(g_out, g_leave_text, g_leave_length);
   (void)ignored;
   ::tcsetattr(g_in, TCSANOW, &g_saved);
+  RestoreOutputFlags();
 }
 
 }  // namespace host

@@ -2,6 +2,7 @@
 // raw terminal and the run's messages share.
 #pragma once
 
+#include <chrono>
 #include <string_view>
 
 namespace host {
@@ -16,7 +17,12 @@ struct TerminalSize {
 // shape, a visible cursor.
 inline constexpr const char* kTerminalResetSequence = "\x1b[0m\x1b[0 q\x1b[?25h";
 
-// Writes all of text; false when the terminal is gone.
+// A terminal that takes no output for this long is taken as gone: a
+// terminal emulator that stopped reading must not hold glyf.
+inline constexpr std::chrono::milliseconds kTerminalStallLimit{5000};
+
+// Writes all of text; false when the terminal is gone, stalled, or an ending
+// signal came first.
 bool WriteAll(int fd, std::string_view text);
 
 // The window size of the terminal on fd; 0x0 when fd is no terminal.

@@ -22,7 +22,6 @@ constexpr std::uint16_t kColourCrtc = 0x3D4;
 constexpr std::uint16_t kMonoCursor = 0x0B0C;
 constexpr std::uint16_t kColourCursor = 0x0607;
 constexpr std::uint8_t kBlankAttribute = 0x07;
-constexpr std::uint8_t kBell = 7;
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kCarriageReturn = 13;
@@ -52,6 +51,7 @@ void BiosVideo::SetAdapter(Adapter a) {
     memory_.At(base + i) = ' ';
     memory_.At(base + i + 1) = kBlankAttribute;
   }
+  CellsWritten(base, bytes);
 }
 
 void BiosVideo::SetScreenSize(int cols, int rows) {
@@ -91,6 +91,7 @@ void BiosVideo::SetCell(int row, int column, std::uint16_t cell, int page) {
   std::uint32_t a = VideoBase(page) + ((row - 1) * columns() + (column - 1)) * 2;
   memory_.At(a) = cell & 0xFF;
   memory_.At(a + 1) = cell >> 8;
+  CellsWritten(a, 2);
 }
 
 CursorState BiosVideo::Cursor(int page) {
@@ -140,6 +141,7 @@ void BiosVideo::ScrollPage(std::uint8_t page, std::uint8_t attribute, int top, i
       }
     }
   }
+  CellsWritten(cell(top, left), cell(bottom, right) + 2 - cell(top, left));
 }
 
 void BiosVideo::ScrollUp(std::uint8_t lines, std::uint8_t attribute, std::uint8_t top,
@@ -154,10 +156,12 @@ void BiosVideo::WriteCharAttribute(std::uint8_t ch, std::uint8_t page, std::uint
   std::uint32_t base = VideoBase(page);
   std::uint32_t first = static_cast<std::uint32_t>(at.row * columns() + at.column);
   std::uint32_t cells = static_cast<std::uint32_t>(columns() * rows());
-  for (std::uint32_t i = first; i < first + count && i < cells; ++i) {
+  std::uint32_t i = first;
+  for (; i < first + count && i < cells; ++i) {
     memory_.At(base + i * 2) = ch;
     memory_.At(base + i * 2 + 1) = attribute;
   }
+  if (i > first) CellsWritten(base + first * 2, (i - first) * 2);
 }
 
 void BiosVideo::Teletype(std::uint8_t ch, std::uint8_t page) {
@@ -187,6 +191,7 @@ void BiosVideo::Teletype(std::uint8_t ch, std::uint8_t page) {
       break;
     default:
       memory_.At(offset(row, column)) = ch;  // the cell keeps its attribute
+      CellsWritten(offset(row, column), 1);
       if (++column >= columns()) {
         column = 0;
         line_feed = true;

@@ -50,11 +50,19 @@ class BiosVideo {
   // clipped to the screen), so a host showing the screen can scroll what it
   // shows instead of repainting it. Not called when a scroll only blanks.
   std::function<void(int page, int top, int left, int bottom, int right, int lines)> on_scroll;
+  // Called after a service changed cells, with the linear address of the
+  // first byte and how many bytes from there may have changed. With the
+  // memory's on_word_store (the program's own stores) a host sees every
+  // change to video memory and can repaint only those cells.
+  std::function<void(std::uint32_t linear, std::uint32_t bytes)> on_cells_written;
 
  private:
   std::uint16_t ReadBda(std::uint16_t offset) { return memory_.ReadWord(kBiosDataSegment, offset); }
   void WriteBda(std::uint16_t offset, std::uint16_t value) {
     memory_.WriteWord(kBiosDataSegment, offset, value);
+  }
+  void CellsWritten(std::uint32_t linear, std::uint32_t bytes) {
+    if (on_cells_written) on_cells_written(linear, bytes);
   }
   void ScrollPage(std::uint8_t page, std::uint8_t attribute, int top, int left, int bottom,
                   int right, int lines);

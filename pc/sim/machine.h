@@ -30,6 +30,9 @@ struct MachineOptions {
   Adapter adapter = Adapter::kColour;
   std::uint16_t mpu_base = 0x330;
   bool mpu_present = true;
+  // Pinned, the card answers at mpu_base only; else it is jumperless and
+  // answers wherever the program looks (Mpu401::InstallJumperless).
+  bool mpu_pinned = true;
   std::filesystem::path drive_c;  // host folder standing for C:; empty: no drive
   std::string program_path = "C:\\GLYF.EXE";
   std::vector<std::string> environment = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};

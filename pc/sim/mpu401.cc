@@ -3,16 +3,38 @@
 namespace pc::sim {
 
 void Mpu401::InstallOn(PortBus& bus, std::uint16_t base) {
+  base_ = base;
   bus.Install(
-      base, 2,
-      [this, base](std::uint16_t port) { return port == base ? ReadData() : ReadStatus(); },
-      [this, base](std::uint16_t port, std::uint8_t value) {
-        if (port == base) {
-          WriteData(value);
-        } else {
-          WriteCommand(value);
-        }
+      base, 2, [this](std::uint16_t port) { return Read(port); },
+      [this](std::uint16_t port, std::uint8_t value) { Write(port, value); });
+}
+
+void Mpu401::InstallJumperless(PortBus& bus) {
+  base_.reset();
+  bus.Install(
+      0, 0xFFFF, [this](std::uint16_t port) -> std::uint8_t { return base_ ? Read(port) : 0xFF; },
+      [this](std::uint16_t port, std::uint8_t value) {
+        // The reset goes to the command port, one above the data port.
+        if (!base_ && value == kCommandReset && port > 0)
+          base_ = static_cast<std::uint16_t>(port - 1);
+        if (base_) Write(port, value);
       });
+}
+
+std::uint8_t Mpu401::Read(std::uint16_t port) {
+  if (port != *base_ && port != *base_ + 1) return 0xFF;  // a port the card does not decode
+  addressed_ = true;
+  return port == *base_ ? ReadData() : ReadStatus();
+}
+
+void Mpu401::Write(std::uint16_t port, std::uint8_t value) {
+  if (port == *base_) {
+    addressed_ = true;
+    WriteData(value);
+  } else if (port == *base_ + 1) {
+    addressed_ = true;
+    WriteCommand(value);
+  }
 }
 
 std::uint8_t Mpu401::ReadData() {

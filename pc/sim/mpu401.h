@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 
 #include "pc/sim/port_bus.h"
 
@@ -25,8 +26,19 @@ class Mpu401 {
   // then stops taking bytes for good, as a card whose MIDI OUT hangs does.
   using ByteSink = std::function<bool(std::uint8_t)>;
 
-  // Puts the card's two ports on the bus at base.
+  // Puts the card's two ports on the bus at base: a card pinned by jumpers.
   void InstallOn(PortBus& bus, std::uint16_t base);
+  // A jumperless card: it listens on every port nothing else answers and
+  // settles on the pair the program sends its first reset command to, so
+  // whatever address the program was told, the card is there. Until then
+  // every port reads as an empty bus. Install it before the other devices:
+  // they take over their own ports.
+  void InstallJumperless(PortBus& bus);
+
+  // Where the card answers; nullopt while a jumperless card has not settled.
+  std::optional<std::uint16_t> base() const { return base_; }
+  // True once the program has reached the card at its ports.
+  bool addressed() const { return addressed_; }
 
   std::uint8_t ReadData();
   std::uint8_t ReadStatus();
@@ -53,7 +65,12 @@ class Mpu401 {
   };
   void AfterWrite() { state_.busy_polls_left = busy_polls_after_write_; }
 
+  std::uint8_t Read(std::uint16_t port);
+  void Write(std::uint16_t port, std::uint8_t value);
+
   State state_;
+  std::optional<std::uint16_t> base_;
+  bool addressed_ = false;
   ByteSink sink_;
   std::uint32_t busy_polls_after_write_ = 0;
   bool stuck_busy_ = false;

@@ -5,6 +5,10 @@
 //    sequence's worth of bytes held back.
 //  - Keys encoded as terminals send them, cut into reads anywhere: exactly
 //    those keys come out, in order.
+//  - The wait for the terminal's cursor report at start, on or off as the
+//    input says: an awaited report comes out as the report (row and column
+//    as sent) wherever it falls among the keys, and ends the wait as glyf's
+//    key pump does; no report comes out while none is awaited.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -70,33 +74,58 @@ const Encoding kEncodings[] = {
 };
 constexpr std::size_t kEncodingCount = sizeof kEncodings / sizeof kEncodings[0];
 
-// Feeds reads through the decoder as KeyReader does; pause_after[i] says the
-// Escape wait ran out after read i.
-std::vector<KeyCode> Decode(const std::vector<std::string>& reads,
-                            const std::vector<bool>& pause_after) {
+struct Decoded {
   std::vector<KeyCode> keys;
+  std::vector<InputEvent> reports;
+  std::size_t keys_before_report = 0;
+  friend bool operator==(const Decoded&, const Decoded&) = default;
+};
+
+// Feeds reads through the decoder as KeyReader does; pause_after[i] says the
+// Escape wait ran out after read i. A report is awaited from the start when
+// expect_report is set, and until one comes.
+Decoded Decode(const std::vector<std::string>& reads, const std::vector<bool>& pause_after,
+               bool expect_report) {
+  Decoded out;
   std::string pending;
+  DecoderOptions options;
+  options.expect_cursor_report = expect_report;
   for (std::size_t i = 0; i < reads.size(); ++i) {
     pending += reads[i];
     for (int pass = 0; pass < 2; ++pass) {
       bool pause = pass == 1;
       if (pause && !pause_after[i]) break;
-      host::DecodeResult r = DecodeInput(pending, DecoderOptions{}, pause);
+      bool expecting = options.expect_cursor_report;
+      host::DecodeResult r = DecodeInput(pending, options, pause);
       if (r.consumed > pending.size()) std::abort();
       if (pause && r.consumed != pending.size()) std::abort();  // a pause settles everything
-      for (const InputEvent& e : r.events)
-        if (e.kind == InputEvent::Kind::kKey) keys.push_back(e.key);
+      for (const InputEvent& e : r.events) {
+        if (e.kind == InputEvent::Kind::kKey) {
+          out.keys.push_back(e.key);
+          continue;
+        }
+        // Ctrl+C, Ctrl+\ and Ctrl+Z come out as the signals glyf acts on.
+        if (e.kind == InputEvent::Kind::kSignal) continue;
+        // A report only while one is awaited; the wait ends with the read
+        // that brought it, as in glyf's key pump (after it, CSI 1;2R is
+        // Shift+F3 again).
+        if (!expecting) std::abort();
+        options.expect_cursor_report = false;
+        out.reports.push_back(e);
+        out.keys_before_report = out.keys.size();
+      }
       pending.erase(0, r.consumed);
       if (pending.size() > host::kMaxSequenceBytes + 4) std::abort();
     }
   }
-  return keys;
+  return out;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
+  bool expect_report = in.ConsumeBool();
   if (in.ConsumeBool()) {
     // Arbitrary bytes in arbitrary reads.
     std::vector<std::string> reads;
@@ -106,19 +135,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       pauses.push_back(in.ConsumeBool());
     }
     if (!reads.empty()) pauses.back() = true;
-    Decode(reads, pauses);
+    Decode(reads, pauses, expect_report);
     return 0;
   }
-  // Known keys, cut into reads at random points.
-  std::vector<KeyCode> want;
+  // Known keys, with the awaited cursor report among them, cut into reads at
+  // random points.
+  Decoded want;
   std::string stream;
   std::vector<std::size_t> must_pause_at;  // after a lone ESC
-  while (in.remaining_bytes() > 1 && want.size() < 64) {
+  std::size_t report_after = in.ConsumeIntegralInRange<std::size_t>(0, 64);
+  auto add_report = [&] {
+    int row = in.ConsumeIntegralInRange<int>(1, 999);
+    int column = in.ConsumeIntegralInRange<int>(1, 999);
+    stream += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "R";
+    want.reports.push_back({InputEvent::Kind::kCursorReport, 0, row, column});
+    want.keys_before_report = want.keys.size();
+  };
+  while (in.remaining_bytes() > 1 && want.keys.size() < 64) {
+    if (expect_report && want.reports.empty() && want.keys.size() == report_after) add_report();
     const Encoding& e = kEncodings[in.ConsumeIntegralInRange<std::size_t>(0, kEncodingCount - 1)];
     stream += e.bytes;
-    want.push_back(e.key);
+    want.keys.push_back(e.key);
     if (std::string(e.bytes) == "\x1b") must_pause_at.push_back(stream.size());
   }
+  if (expect_report && want.reports.empty()) add_report();
   std::vector<std::string> reads;
   std::vector<bool> pauses;
   std::size_t at = 0;
@@ -138,6 +178,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     at += length;
   }
   if (!reads.empty()) pauses.back() = true;
-  if (Decode(reads, pauses) != want) std::abort();
+  if (Decode(reads, pauses, expect_report) != want) std::abort();
   return 0;
 }

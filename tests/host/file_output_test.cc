@@ -1,6 +1,7 @@
 #include "host/midi/file/file_output.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -51,6 +52,12 @@ TEST_F(FileOutputs, AFailedWriteIsReportedNotLost) {
   EXPECT_FALSE(missing.output);
   EXPECT_NE(missing.failure.text.find("missing"), std::string::npos);
   EXPECT_EQ(missing.failure.code, std::errc::no_such_file_or_directory);
+  // A FIFO that no process reads: opening it must not wait for a reader.
+  std::filesystem::path fifo = folder_ / "f.syx";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  OpenedOutput unread = OpenSyxFile(fifo);
+  EXPECT_FALSE(unread.output);
+  EXPECT_NE(unread.failure.text.find("a FIFO that no process reads"), std::string::npos);
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   OpenedOutput full = OpenSyxFile("/dev/full");
   ASSERT_TRUE(full.output) << full.failure.text;

@@ -75,7 +75,7 @@ class GlyfRunTest : public ::testing::Test {
     answer_ = answer_cursor_report;
     glyf_ = std::thread([this] {
       GlyfEnd end = RunGlyf({"--drive", drive_.string(), "--syx", (drive_ / "out.syx").string()},
-                            StandInProgram, GlyfIo{slave_, slave_, ::dup(slave_), {}});
+                            StandInProgram, GlyfIo{slave_, slave_, ::dup(slave_)});
       status_ = end.status;
       signal_ = end.signal_number;
       finished_ = true;

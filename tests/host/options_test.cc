@@ -70,6 +70,8 @@ TEST(Options, CommandLines) {
     }
     EXPECT_EQ(p.error, "");
     EXPECT_EQ(p.options.mpu_base, c.mpu_base);
+    // Only --mpu pins the card; without it the card is jumperless.
+    EXPECT_EQ(p.options.mpu_pinned, line.find("--mpu") != std::string::npos);
     EXPECT_EQ(p.options.drive, c.drive);
     EXPECT_EQ(p.options.port.value_or(""), c.port);
     EXPECT_EQ(p.options.syx.value_or("").string(), c.syx);

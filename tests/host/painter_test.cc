@@ -325,6 +325,25 @@ TEST_F(PainterTest, LeavingASmallTerminalTakesTheNoticeAwayAndPaintsWhatFits) {
   EXPECT_TRUE(terminal_.cursor_visible());
 }
 
+// The program writes video memory itself (word stores), not only through the
+// BIOS: those cells are painted too, and stores elsewhere paint nothing.
+TEST_F(PainterTest, TheProgramsOwnStoresArePaintedAndOthersAreNot) {
+  Paint();
+  machine_.memory().WriteWord(0xB800, (2 * 80 + 3) * 2, 0x1F41);  // row 3, column 4
+  machine_.memory().WriteWord(0xB900, 0, 0x1F42);                 // page 1, not shown
+  machine_.memory().WriteWord(0x2000, 0, 0x1F43);                 // ordinary memory
+  std::string out = Paint();
+  EXPECT_EQ(terminal_.Text(3), "$ ls\nnotes.txt  songs\n$ gAyf\n");
+  EXPECT_EQ(out.find('B'), std::string::npos);
+  EXPECT_EQ(out.find('C'), std::string::npos);
+  // A store made while a narrow terminal shows the notice is painted once
+  // the terminal is back at 80x25 (the clear took the shell's text away).
+  machine_.memory().WriteWord(0xB800, 79 * 2, 0x1F44);
+  Paint({25, 70});
+  Paint();
+  EXPECT_EQ(terminal_.Text(1), std::string(79, ' ') + "D\n");
+}
+
 TEST_F(PainterTest, LeavingPutsTheCursorAtThePromptAndTheTerminalBack) {
   Write(5, 5, "X", 0x1F);
   machine_.video().SetCursorShape(0x2000);

@@ -81,6 +81,57 @@ TEST_F(MachineTest, ScrollWithZeroLinesBlanksTheWindowInTheGivenAttribute) {
   EXPECT_EQ(RowText(machine(), 1).substr(0, 6), "ghijkl");
 }
 
+// A host repaints only what the BIOS says it wrote: every byte a service
+// changes in video memory lies in a range it reported.
+TEST_F(MachineTest, BiosServicesReportTheVideoMemoryTheyChange) {
+  struct Case {
+    const char* what;
+    std::function<void()> service;
+  };
+  const Case cases[] = {
+      {"a cell set", [&] { machine().SetCell(3, 7, 0x1E41); }},
+      {"a character and attribute run",
+       [] {
+         pc::BiosSetCursorPosition(0, 24, 70);
+         pc::BiosWriteCharAttribute('*', 0, 0x4F, 30);
+       }},
+      {"teletype text with a wrap",
+       [] {
+         pc::BiosSetCursorPosition(0, 10, 78);
+         for (char c : std::string("xyz")) pc::BiosTeletype(static_cast<std::uint8_t>(c), 0, 0);
+       }},
+      {"teletype scrolling on the last row",
+       [] {
+         pc::BiosSetCursorPosition(0, 24, 0);
+         pc::BiosTeletype(10, 0, 0);
+       }},
+      {"a window scrolled", [] { pc::BiosScrollUp(2, 0x70, 4, 6, 9, 27); }},
+      {"a window blanked", [] { pc::BiosScrollUp(0, 0x17, 0, 0, 24, 79); }},
+  };
+  constexpr std::uint32_t kColourMemory = 0xB8000;
+  constexpr std::uint32_t kBytes = 80 * 25 * 2;
+  for (const Case& c : cases) {
+    FillScreen(machine(), "line one\nline two\nline three\n");
+    for (int r = 12; r <= 25; ++r) machine().SetCell(r, 1, static_cast<std::uint16_t>(0x2000 + r));
+    std::vector<std::uint8_t> before(kBytes);
+    for (std::uint32_t i = 0; i < kBytes; ++i) before[i] = machine().memory().At(kColourMemory + i);
+    std::vector<bool> reported(kBytes, false);
+    machine().video().on_cells_written = [&](std::uint32_t linear, std::uint32_t bytes) {
+      for (std::uint32_t i = linear; i < linear + bytes; ++i)
+        if (i >= kColourMemory && i < kColourMemory + kBytes) reported[i - kColourMemory] = true;
+    };
+    c.service();
+    machine().video().on_cells_written = nullptr;
+    int changed = 0;
+    for (std::uint32_t i = 0; i < kBytes; ++i) {
+      if (machine().memory().At(kColourMemory + i) == before[i]) continue;
+      ++changed;
+      EXPECT_TRUE(reported[i]) << c.what << ": byte " << i << " changed unreported";
+    }
+    EXPECT_GT(changed, 0) << c.what;
+  }
+}
+
 TEST_F(MachineTest, UnmappedPortsReadFFAndEveryAccessIsTraced) {
   pc::PortWrite(0x300, 0x12);
   EXPECT_EQ(pc::PortRead(0x301), 0xFF);
@@ -133,6 +184,41 @@ TEST_F(MachineTest, AbsentMpuReadsLikeAnEmptyBus) {
   pc::PortWrite(0x331, 0xFF);
   EXPECT_EQ(pc::PortRead(0x331), 0xFF);
   EXPECT_EQ(pc::PortRead(0x330), 0xFF);
+}
+
+// Unpinned, the card settles where the program sends its first reset, as a
+// jumperless card would, and the rest of the bus stays empty; the CRT status
+// register keeps its port. Pinned, a program looking elsewhere meets an
+// empty bus.
+TEST_F(MachineTest, AJumperlessCardAnswersWhereTheProgramResetsIt) {
+  struct Row {
+    bool pinned;
+    std::uint16_t reset_base;  // where the program looks
+    std::uint8_t acknowledge;  // read back from its data port
+    std::uint8_t at_330;       // the status port at the default address after that
+    bool addressed;
+  } rows[] = {
+      {false, 0x300, 0xFE, 0xFF, true},       {false, 0x330, 0xFE, 0x3F | 0x80, true},
+      {false, 0x220, 0xFE, 0xFF, true},       {true, 0x300, 0xFF, 0x3F | 0x80, false},
+      {true, 0x330, 0xFE, 0x3F | 0x80, true},
+  };
+  for (const Row& row : rows) {
+    pc::sim::MachineOptions options;
+    options.mpu_pinned = row.pinned;
+    Reboot(options);
+    EXPECT_EQ(pc::PortRead(static_cast<std::uint16_t>(row.reset_base + 1)),
+              row.pinned && row.reset_base == 0x330 ? 0xBF : 0xFF)
+        << "before the reset, at " << row.reset_base;
+    pc::PortWrite(static_cast<std::uint16_t>(row.reset_base + 1), 0xFF);
+    EXPECT_EQ(pc::PortRead(row.reset_base), row.acknowledge) << row.reset_base;
+    EXPECT_EQ(machine().mpu().addressed(), row.addressed) << row.reset_base;
+    EXPECT_EQ(pc::PortRead(0x331), row.at_330) << row.reset_base;
+    EXPECT_EQ(pc::PortRead(0x3DA) & 0xF6, 0) << "the CRT status register, " << row.reset_base;
+    pc::PortWrite(static_cast<std::uint16_t>(row.reset_base + 1), 0x3F);
+    pc::PortRead(row.reset_base);
+    pc::PortWrite(row.reset_base, 0xF8);
+    EXPECT_EQ(midi_out().size(), row.addressed ? 1u : 0u) << row.reset_base;
+  }
 }
 
 TEST_F(MachineTest, ALaterDeviceTakesOverSharedPortsUntilItIsRemoved) {

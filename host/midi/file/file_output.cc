@@ -6,9 +6,15 @@
 #include <cerrno>
 
 #include "base/hex.h"
+#include "host/bounded_write.h"
 
 namespace host {
 namespace {
+
+// A file output that takes no byte for this long has failed: a FIFO whose
+// reader stopped must not hold the program, which meets the failure as its
+// MIDI interface's time-out.
+constexpr std::chrono::milliseconds kFileStallLimit{2000};
 
 class FileOutput : public MessageOutput {
  public:
@@ -28,30 +34,39 @@ class FileOutput : public MessageOutput {
     } else {
       bytes.assign(message.begin(), message.end());
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        // A write of nothing into a regular file means it is full.
-        std::error_code code(n < 0 ? errno : ENOSPC, std::generic_category());
-        failure_ = {code, path_.string() + ": " + code.message()};
+    WriteResult written = WriteBounded(fd_, bytes, kFileStallLimit);
+    switch (written.end) {
+      case WriteResult::End::kWritten:
+        return true;
+      case WriteResult::End::kStalled:
+        Fail(std::make_error_code(std::errc::timed_out),
+             "took no byte for " + std::to_string(kFileStallLimit.count() / 1000) + " s");
         return false;
-      }
-      done += static_cast<std::size_t>(n);
+      case WriteResult::End::kStopped:
+        Fail(std::make_error_code(std::errc::interrupted), "the write was cut short by a signal");
+        return false;
+      case WriteResult::End::kFailed:
+        Fail(written.error, written.error.message());
+        return false;
     }
     return true;
   }
 
  private:
+  void Fail(std::error_code code, const std::string& why) {
+    failure_ = {code, path_.string() + ": " + why};
+  }
+
   int fd_;
   std::filesystem::path path_;
   bool hex_;
 };
 
 OpenedOutput OpenFile(const std::filesystem::path& path, bool hex, Links links) {
-  int flags =
-      O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | (links == Links::kRefuse ? O_NOFOLLOW : 0);
+  // Non-blocking: a FIFO with no reader fails at once instead of holding
+  // the open, and writes wait for room with a bound.
+  int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK |
+              (links == Links::kRefuse ? O_NOFOLLOW : 0);
   int fd = ::open(path.c_str(), flags, 0644);
   if (fd < 0) {
     std::error_code code(errno, std::generic_category());
@@ -60,7 +75,8 @@ OpenedOutput OpenFile(const std::filesystem::path& path, bool hex, Links links) 
               {code, path.string() +
                          " is a symbolic link; glyf does not write through it (remove it, or "
                          "name the file with --syx)"}};
-    return {nullptr, {code, path.string() + ": " + code.message()}};
+    std::string why = errno == ENXIO ? "a FIFO that no process reads" : code.message();
+    return {nullptr, {code, path.string() + ": " + why}};
   }
   return {std::make_unique<FileOutput>(fd, path, hex), {}};
 }

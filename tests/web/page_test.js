@@ -1,0 +1,263 @@
+// The page as a user meets it, in headless Chromium: the first visit, every
+// key of the name field, the keys kept from the browser, GLYF.CFG across
+// reloads, the end of a run and the offer to start again.
+'use strict';
+
+const assert = require('node:assert/strict');
+const {test, before, after} = require('node:test');
+const h = require('./harness');
+
+const kConfig = {'glyphcaster.GLYF.CFG': '330\r\n'};
+let browser;
+before(async () => { browser = await h.launch(); });
+after(async () => { if (browser) await browser.close(); });
+
+function field(shown) {
+  return h.row(shown, 7).slice(9, 25);
+}
+
+async function waitForField(page, want, what) {
+  await page.waitForFunction((w) => GlyfPage.painter.text().split('\n')[6].slice(9, 25) === w,
+                             want.padEnd(16), {timeout: h.kWaitMs}).catch(async () => {
+    throw new Error(`${what}: the field shows "${field(await h.screen(page))}", not "${want}"`);
+  });
+}
+
+test('first visit: the welcome screen, Enter keeps 330, a name goes out byte for byte', async () => {
+  const p = await h.openPage(browser);
+  const shown = await h.screen(p);
+  assert.match(shown.text, /Welcome to Glyphcaster 1\.2!/);
+  assert.match(h.row(shown, 16), /330 or 300\):  330/);
+  assert.equal(await p.evaluate(() => document.activeElement.id), 'screen',
+               'the screen has the keyboard once the page has loaded');
+  await h.screenshot(p, 'first_screen.png');
+
+  await h.press(p, 'Enter');
+  await h.waitForText(p, '[Glyphcaster 1.2]', 'the name window');
+  assert.equal(await p.evaluate(() => localStorage.getItem('glyphcaster.GLYF.CFG')), '330\r\n');
+  assert.match(await p.locator('#config-state').textContent(), /"330" \(kept in this browser\)/);
+  await h.press(p, {text: 'Piano 1'});
+  await waitForField(p, 'Piano 1', 'the name typed');
+  await h.screenshot(p, 'name_window.png');
+  await h.press(p, 'Enter');
+  await waitForField(p, '', 'the field cleared after Enter');
+
+  const sent = await h.sends(p);
+  assert.equal(sent.length, 1, 'one message for one name');
+  assert.equal(sent[0].port, 'out-1', 'the one output is used when no choice is kept');
+  assert.deepEqual(h.sentBytes(sent), h.expectedSyx('Piano 1'));
+  assert.equal(await p.evaluate(() => window.midiStandIn.record.sysexAsked), true,
+               'MIDI is asked for with system exclusive');
+  const status = await h.statusLine(p);
+  assert.match(status, /MIDI out to "K2000 cable", connected/);
+  assert.match(status, new RegExp(`last "Piano 1", ${h.expectedSyx('Piano 1').length} bytes`));
+  assert.match(status, /1 sent/);
+  await p.context().close();
+});
+
+test('from a static host on localhost: the one file is the whole page', async () => {
+  const server = await h.servePage();
+  try {
+    const p = await h.openPage(browser, {url: server.url, storage: kConfig});
+    assert.equal(await p.evaluate(() => window.isSecureContext), true, 'Web MIDI may be asked for');
+    await h.press(p, {text: 'served'}, 'Enter');
+    assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx('served'));
+    assert.deepEqual(server.requests, ['/glyphcaster.html'], 'nothing but the page is fetched');
+    await p.context().close();
+  } finally {
+    await server.close();
+  }
+});
+
+test('the longest name: one message of 681 bytes', async () => {
+  const p = await h.openPage(browser, {storage: kConfig});
+  await h.press(p, {text: '9999999999999999'}, 'Enter');
+  const sent = await h.sends(p);
+  assert.equal(sent.length, 1);
+  assert.equal(sent[0].bytes.length, 681);
+  assert.deepEqual(h.sentBytes(sent), h.expectedSyx('9999999999999999'));
+  await p.context().close();
+});
+
+test('every key of the field: editing keys, the twenty exit keys, refused keys beep', async () => {
+  const p = await h.openPage(browser, {storage: kConfig});
+  // (keys to press, {text} typed as it stands; the field they leave)
+  const edits = [
+    [[{text: 'ABCDE'}, 'Home', {text: 'X'}], 'XBCDE'],
+    [[{text: 'ABCDE'}, 'ArrowLeft', 'ArrowLeft', 'Backspace'], 'ABDE'],
+    [[{text: 'ABCDE'}, 'Home', 'Delete'], 'BCDE'],
+    [[{text: 'ABCDE'}, 'Home', 'ArrowRight', 'ArrowRight', 'Insert', {text: 'X'}], 'ABXCDE'],
+    [[{text: 'ABCDE'}, 'ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'Control+End'], 'AB'],
+    [[{text: 'ABCDE'}, 'Home', 'ArrowRight', 'Control+Backspace'], '  CDE'],
+    [[{text: 'ABCDE'}, 'Control+Home', {text: 'Q'}], 'Q'],
+    [[{text: 'AB  '}, 'End', {text: 'C'}], 'ABC'],
+    [[{text: '1234567890123456'}, {text: '7'}, 'Backspace', 'Home', 'Delete'], '23456789012345'],
+  ];
+  const names = [];
+  for (const [keys, shown] of edits) {
+    await h.press(p, ...keys);
+    await waitForField(p, shown, `after ${JSON.stringify(keys)}`);
+    await h.press(p, 'Enter');
+    await waitForField(p, '', 'the field cleared after Enter');
+    names.push(shown.trimEnd());
+  }
+  const exitKeys = ['Enter', 'Control+Enter', 'Tab', 'Shift+Tab', 'ArrowUp', 'ArrowDown', 'PageUp',
+                    'PageDown', 'Control+g', 'Control+a', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7',
+                    'F8', 'F9', 'F10'];
+  for (const [i, k] of exitKeys.entries()) {
+    const name = `exit ${i}`;
+    await h.press(p, {text: name});
+    await waitForField(p, name, `the name before ${k}`);
+    await h.press(p, k);
+    await waitForField(p, '', `${k} to send the name`);
+    names.push(name);
+  }
+  // Keys the field does not take beep and change nothing.
+  const beepsBefore = await p.evaluate(() => window.beepsHeard);
+  const refused = ['Shift+F1', 'Control+F1', 'Alt+F1', 'Control+Tab', {text: '~'}, 'ArrowLeft'];
+  await h.press(p, ...refused, {text: 'end'});
+  await waitForField(p, 'end', 'the field after the refused keys');
+  await h.press(p, 'Enter');
+  names.push('end');
+  assert.equal(await p.evaluate(() => window.beepsHeard) - beepsBefore, refused.length,
+               'one beep for each refused key');
+  assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx(...names));
+  await p.context().close();
+});
+
+test('keys by position: Ctrl and Alt go by the key, text by the layout', async () => {
+  const p = await h.openPage(browser, {storage: kConfig});
+  // Events as a French (AZERTY) and a Russian layout send them.
+  const events = [
+    {code: 'KeyQ', key: 'a'}, {code: 'KeyW', key: 'z'},  // types "az"
+    {code: 'KeyA', key: 'ф', ctrlKey: true},              // Ctrl+A: an exit key
+  ];
+  for (const e of events) {
+    await p.evaluate((init) => {
+      document.getElementById('screen').dispatchEvent(
+        new KeyboardEvent('keydown', {...init, bubbles: true, cancelable: true}));
+    }, e);
+    await h.settled(p);
+  }
+  assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx('az'));
+  await p.context().close();
+});
+
+test('keys the browser would act on stay with the program while the screen has focus', async () => {
+  const p = await h.openPage(browser, {storage: kConfig});
+  await p.evaluate(() => {
+    // Each event, looked at once it has gone through the page's handlers.
+    window.keyEvents = [];
+    window.addEventListener('keydown', (e) => window.keyEvents.push(e), true);
+    window.pageMark = 'still this page';
+  });
+  for (const k of ['F1', 'F5', 'Control+a', 'Control+g', 'Backspace', 'Tab', 'F12']) await h.press(p, k);
+  const kept = await p.evaluate(() => Object.fromEntries(window.keyEvents.map(
+    (e) => [`${e.ctrlKey ? 'Control+' : ''}${e.key}`, e.defaultPrevented])));
+  for (const k of ['F1', 'F5', 'Control+a', 'Control+g', 'Backspace', 'Tab'])
+    assert.equal(kept[k], true, `${k} is kept from the browser`);
+  assert.equal(kept.F12, false, 'F12 stays with the browser');
+  assert.equal(await p.evaluate(() => window.pageMark), 'still this page', 'F5 did not reload');
+  assert.equal(await p.evaluate(() => document.activeElement.id), 'screen', 'Tab kept the focus');
+  assert.match(await p.locator('#help').textContent(), /Ctrl\+W.*Ctrl\+T.*Ctrl\+Tab/s);
+
+  // Elsewhere on the page the keys are the browser's; a click gives them back.
+  await p.locator('#help h2').first().click();
+  await p.keyboard.type('lost');
+  await h.settled(p);
+  await p.locator('#screen').click();
+  await h.press(p, {text: 'kept'}, 'Enter');
+  const names = ['', '', '', '', '', 'kept'];  // F1, F5, Ctrl+A, Ctrl+G and Tab sent the empty field
+  assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx(...names));
+  await p.context().close();
+});
+
+test('GLYF.CFG stays across a reload until it is forgotten', async () => {
+  const p = await h.openPage(browser);
+  await h.waitForText(p, 'Welcome to Glyphcaster', 'the first visit');
+  await h.press(p, 'Enter');
+  await h.waitForText(p, '[Glyphcaster 1.2]', 'the name window');
+  await p.reload();
+  await h.settled(p);
+  assert.doesNotMatch((await h.screen(p)).text, /Welcome/, 'no welcome screen after a reload');
+  await h.waitForText(p, '[Glyphcaster 1.2]', 'the name window at once');
+  assert.match(await p.locator('#config-state').textContent(), /"330"/);
+  await h.press(p, {text: 'again'}, 'Enter');
+  assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx('again'));
+
+  await p.locator('#forget-config').click();
+  assert.equal(await p.evaluate(() => localStorage.getItem('glyphcaster.GLYF.CFG')), null);
+  assert.match(await p.locator('#config-state').textContent(), /none yet/);
+  await p.reload();
+  await h.settled(p);
+  await h.waitForText(p, 'Welcome to Glyphcaster', 'the welcome screen once forgotten');
+  await p.context().close();
+});
+
+test('a browser that keeps no storage for the page: GLYF.CFG lasts as long as the page', async () => {
+  const p = await h.openPage(browser, {storage: null});
+  await p.context().addInitScript(() => {
+    Object.defineProperty(window, 'localStorage', {
+      get() { throw new DOMException('storage is switched off', 'SecurityError'); },
+    });
+  });
+  await p.reload();
+  await h.settled(p);
+  await h.waitForText(p, 'Welcome to Glyphcaster', 'the first visit');
+  await h.press(p, 'Enter');
+  assert.match(await p.locator('#config-state').textContent(), /keeps no storage/);
+  await h.press(p, 'Escape');
+  await p.locator('#restart').click();
+  await h.settled(p);
+  await h.waitForText(p, '[Glyphcaster 1.2]', 'the name window on the next start');
+  await p.context().close();
+});
+
+test('the end of a run: the screen stays, the page offers to start again', async () => {
+  const p = await h.openPage(browser, {storage: kConfig});
+  await h.press(p, {text: 'one'}, 'Enter', 'Escape');
+  assert.equal(await h.running(p), false);
+  assert.equal(await p.locator('#ended').isVisible(), true);
+  assert.match(await p.locator('#ended-reason').textContent(), /ended \(exit status 0\)/);
+  assert.match((await h.screen(p)).text, /\[Glyphcaster 1\.2\]/, 'the screen as the PC left it');
+  await p.locator('#restart').click();
+  await h.settled(p);
+  assert.equal(await h.running(p), true);
+  assert.equal(await p.locator('#ended').isVisible(), false);
+  await h.press(p, {text: 'two'}, 'Enter', 'Escape', 'Enter');  // Enter on the screen starts again
+  await h.settled(p);
+  assert.equal(await h.running(p), true);
+  assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx('one', 'two'));
+  await p.context().close();
+});
+
+test('an address typed on the first screen: the card answers there from the next start', async () => {
+  const p = await h.openPage(browser);
+  await h.press(p, {text: '300'}, 'Enter');
+  await h.settled(p);
+  // The card sat at the factory address during this run.
+  assert.match((await h.screen(p)).text, /The MIDI interface at 300h does not respond\./);
+  assert.equal(await p.evaluate(() => GlyfPage.exitStatus), 2);
+  assert.match(await p.locator('#ended-reason').textContent(), /from the next start at 300h/);
+  await p.locator('#restart').click();
+  await h.settled(p);
+  await h.waitForText(p, '[Glyphcaster 1.2]', 'the name window on the next start');
+  await h.press(p, {text: 'at 300'}, 'Enter');
+  assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx('at 300'));
+  await p.context().close();
+});
+
+test('the monochrome adapter: chosen on the page, used from the next start', async () => {
+  const p = await h.openPage(browser, {storage: kConfig});
+  await p.locator('#adapter').selectOption('mono');
+  assert.equal(await p.locator('#adapter-note').isVisible(), true);
+  await h.press(p, 'Escape');
+  await p.locator('#restart').click();
+  await h.settled(p);
+  assert.equal(await p.evaluate(() => GlyfPage.painter.mono), true);
+  await h.waitForText(p, '[Glyphcaster 1.2]', 'the name window');
+  await p.reload();
+  await h.settled(p);
+  assert.equal(await p.evaluate(() => GlyfPage.painter.mono), true, 'the choice is kept');
+  await p.context().close();
+});

@@ -1,0 +1,175 @@
+// The page around the PC: starts the program when the runtime is ready and
+// again when the user asks, queues keys for it, and wires the screen, the
+// MIDI output and drive C to the C++ side (web/main.cc calls GlyfPage).
+'use strict';
+
+const kAdapterKey = 'glyphcaster.adapter';
+const kKeyNameBytes = 16;  // web/main.cc's buffer for a key's name
+const kBeepHz = 896;
+const kBeepSeconds = 0.2;
+
+const GlyfPage = {
+  painter: null,
+  midi: null,
+  drive: null,
+  keys: [],
+  keyWaiter: null,
+  running: false,
+  waitingForKey: false,
+  exitStatus: null,
+  audio: null,
+  storage: null,
+  firstScreenShown: false,
+  stopReason: null,
+
+  // ---- called by web/main.cc ----
+
+  show(cells, row, column, shape) {
+    this.painter.show(cells, row, column, shape);
+    if (!this.firstScreenShown) {
+      this.firstScreenShown = true;
+      performance.mark('glyphcaster-first-screen');
+    }
+    if (this.drive.keep()) this.showConfig();
+  },
+
+  async nextKey(name, nameBytes) {
+    if (this.keys.length === 0) {
+      this.waitingForKey = true;
+      await new Promise((resolve) => { this.keyWaiter = resolve; });
+      this.waitingForKey = false;
+    }
+    return this.typedAhead(name, nameBytes);
+  },
+
+  typedAhead(name, nameBytes) {
+    const key = this.keys.shift();
+    if (!key) return -1;
+    stringToUTF8(key.name, name, nameBytes);
+    return (key.character << 3) | (key.alt ? 4 : 0) | (key.ctrl ? 2 : 0) | (key.shift ? 1 : 0);
+  },
+
+  send(bytes, name) {
+    return this.midi.send(bytes, name);
+  },
+
+  beep() {
+    try {
+      if (!this.audio) this.audio = new AudioContext();
+      const oscillator = this.audio.createOscillator();
+      const gain = this.audio.createGain();
+      oscillator.type = 'square';
+      oscillator.frequency.value = kBeepHz;
+      gain.gain.value = 0.05;
+      oscillator.connect(gain).connect(this.audio.destination);
+      oscillator.start();
+      oscillator.stop(this.audio.currentTime + kBeepSeconds);
+    } catch {
+      // No sound for the page: the PC's speaker stays silent.
+    }
+  },
+
+  machineStopped(reason) {
+    this.stopReason = reason;
+  },
+
+  cardMoves(address) {
+    this.cardNote = `The page's MIDI interface answers wherever GLYF.CFG says when the ` +
+      `program starts: from the next start at ${address.toString(16).toUpperCase()}h.`;
+  },
+
+  // ---- the page ----
+
+  key(key) {
+    if (!this.running) {
+      if (key.name === 'Enter') this.run();
+      return;
+    }
+    this.keys.push(key);
+    const waiter = this.keyWaiter;
+    this.keyWaiter = null;
+    if (waiter) waiter();
+  },
+
+  mono() {
+    return this.storage !== null && this.storage.getItem(kAdapterKey) === 'mono';
+  },
+
+  showConfig() {
+    document.getElementById('config-state').textContent = `GLYF.CFG: ${this.drive.describe()}`;
+  },
+
+  async run() {
+    if (this.running) return;
+    this.running = true;
+    this.exitStatus = null;
+    this.stopReason = null;
+    this.cardNote = null;
+    this.keys = [];
+    document.getElementById('ended').hidden = true;
+    document.getElementById('screen').focus();
+    this.midi.newRun();
+    this.drive.load();
+    this.painter.setMono(this.mono());
+    const status = await Module.ccall('GlyfRun', 'number', ['number'], [this.mono() ? 1 : 0],
+                                      {async: true});
+    this.running = false;
+    this.exitStatus = status;
+    this.ended(status);
+  },
+
+  ended(status) {
+    const lines = [];
+    if (status < 0) {
+      lines.push(`The simulated PC stopped: ${this.stopReason}.`);
+    } else {
+      lines.push(`The program has ended (exit status ${status}).`);
+    }
+    if (this.midi.failure) lines.push(`The MIDI output failed: ${this.midi.failure}.`);
+    if (this.cardNote) lines.push(this.cardNote);
+    document.getElementById('ended-reason').textContent = lines.join(' ');
+    document.getElementById('ended').hidden = false;
+    this.showConfig();
+  },
+
+  start() {
+    const storage = pageStorage();
+    this.storage = storage;
+    const glyphs = [];
+    const table = Module._GlyfGlyphs() >> 2;
+    for (let i = 0; i < 256; ++i) glyphs.push(String.fromCodePoint(HEAPU32[table + i]));
+    const screen = document.getElementById('screen');
+    this.painter = new ScreenPainter(document.getElementById('screen-canvas'), glyphs);
+    const fit = () => {
+      const box = document.getElementById('screen-box');
+      this.painter.fit(box.clientWidth, Math.max(240, window.innerHeight - 140));
+    };
+    window.addEventListener('resize', fit);
+    fit();
+    new PcKeyboard(screen, (key) => this.key(key));
+    screen.addEventListener('mousedown', () => screen.focus());
+    this.midi = new MidiOutput({
+      select: document.getElementById('midi-output'),
+      status: document.getElementById('status'),
+      download: document.getElementById('download-syx'),
+    }, storage);
+    this.drive = new DriveStorage(Module.FS, storage);
+    const adapter = document.getElementById('adapter');
+    adapter.value = this.mono() ? 'mono' : 'colour';
+    adapter.addEventListener('change', () => {
+      if (storage) storage.setItem(kAdapterKey, adapter.value);
+      document.getElementById('adapter-note').hidden = !this.running;
+    });
+    document.getElementById('forget-config').addEventListener('click', () => {
+      this.drive.forget();
+      this.showConfig();
+    });
+    document.getElementById('restart').addEventListener('click', () => this.run());
+    this.showConfig();
+    this.midi.start();
+    this.run();
+  },
+};
+window.GlyfPage = GlyfPage;
+
+Module.onRuntimeInitialized = () => GlyfPage.start();

@@ -1,0 +1,203 @@
+// The PC's 80x25 text screen on a canvas: code page 437 glyphs, the 16
+// colours of the colour adapter (or the monochrome adapter's attributes),
+// blinking characters and the BIOS cursor in its shape. Cells are whole
+// device pixels, so the screen stays crisp at any size; only cells that
+// changed are painted again.
+'use strict';
+
+const kScreenRows = 25;
+const kScreenColumns = 80;
+// A VGA text cell is 9 by 16 pixels.
+const kCellAspect = 16 / 9;
+
+// The colour adapter's palette, by attribute colour number (blue 1, green 2,
+// red 4, intensity 8; brown instead of dark yellow).
+const kPcColours = [
+  '#000000', '#0000AA', '#00AA00', '#00AAAA', '#AA0000', '#AA00AA', '#AA5500', '#AAAAAA',
+  '#555555', '#5555FF', '#55FF55', '#55FFFF', '#FF5555', '#FF55FF', '#FFFF55', '#FFFFFF',
+];
+// A green monochrome monitor: off, normal and intense.
+const kMonoColours = ['#000000', '#22BB44', '#88FF99'];
+
+const kAttributeBlink = 0x80;
+const kCursorHidden = 0x2000;  // start line bit 5 switches the cursor off
+// Scan lines of a character cell as the BIOS counts them for the cursor.
+const kColourCursorLines = 8;
+const kMonoCursorLines = 14;
+// The PC blinks characters at about 2 Hz and the cursor twice as fast.
+const kBlinkMs = 267;
+
+const kFontFamilies =
+  '"DejaVu Sans Mono", "Cascadia Mono", Consolas, Menlo, "Liberation Mono", monospace';
+
+class ScreenPainter {
+  constructor(canvas, glyphs) {
+    this.canvas = canvas;
+    this.ctx = canvas.getContext('2d', {alpha: false});
+    this.glyphs = glyphs;  // the character of each code page 437 byte
+    this.cells = new Uint16Array(kScreenRows * kScreenColumns).fill(0x0720);
+    this.cursor = {row: 0, column: 0, shape: 0x0607};
+    this.mono = false;
+    this.painted = new Int32Array(this.cells.length).fill(-1);
+    this.blinkPhase = 0;  // counts half periods of the cursor
+    this.cellWidth = 9;
+    this.cellHeight = 16;
+    this.shapeGlyphs = new Map();
+    this.timer = setInterval(() => this.tick(), kBlinkMs / 2);
+  }
+
+  // Fits the screen into a box of CSS pixels with whole device pixels per cell.
+  fit(cssWidth, cssHeight) {
+    const ratio = window.devicePixelRatio || 1;
+    const byWidth = Math.floor((cssWidth * ratio) / kScreenColumns);
+    const byHeight = Math.floor((cssHeight * ratio) / (kScreenRows * kCellAspect));
+    const w = Math.max(6, Math.min(byWidth, byHeight));
+    const h = Math.round(w * kCellAspect);
+    if (w === this.cellWidth && h === this.cellHeight && this.canvas.width === w * kScreenColumns)
+      return;
+    this.cellWidth = w;
+    this.cellHeight = h;
+    this.canvas.width = w * kScreenColumns;
+    this.canvas.height = h * kScreenRows;
+    this.canvas.style.width = `${(w * kScreenColumns) / ratio}px`;
+    this.canvas.style.height = `${(h * kScreenRows) / ratio}px`;
+    // The largest size at which a wide glyph still fits the cell.
+    this.ctx.font = `100px ${kFontFamilies}`;
+    const wide = this.ctx.measureText('W').width / 100;
+    this.fontPx = Math.max(6, Math.floor(Math.min(h * 0.82, w / wide)));
+    this.font = `${this.fontPx}px ${kFontFamilies}`;
+    this.shapeGlyphs = new Map();
+    this.painted.fill(-1);
+    this.paint();
+  }
+
+  setMono(mono) {
+    this.mono = mono;
+    this.painted.fill(-1);
+    this.paint();
+  }
+
+  // The machine's screen as it stands: cells character low, attribute high.
+  show(cells, row, column, shape) {
+    this.cells.set(cells);
+    this.cursor = {row, column, shape};
+    this.blinkPhase = 0;  // the cursor shows at once where it moved
+    this.paint();
+  }
+
+  // [foreground, background, underline] of an attribute.
+  colours(attribute) {
+    if (!this.mono) return [kPcColours[attribute & 0x0F], kPcColours[(attribute >> 4) & 7], false];
+    // The monochrome adapter: 00h, 08h, 80h, 88h show nothing, 70h is
+    // reverse, foreground 1 underlines, bit 3 is intensity.
+    const fg = attribute & 0x07;
+    const bg = (attribute >> 4) & 0x07;
+    const intense = (attribute & 0x08) !== 0;
+    if (fg === 0 && bg === 0) return [kMonoColours[0], kMonoColours[0], false];
+    if (fg === 0 && bg === 7) return [kMonoColours[0], kMonoColours[1], false];
+    return [kMonoColours[intense ? 2 : 1], kMonoColours[0], fg === 1];
+  }
+
+  charactersShown() {
+    return Math.floor(this.blinkPhase / 2) % 2 === 0;
+  }
+
+  paint() {
+    const {ctx, cellWidth: w, cellHeight: h} = this;
+    ctx.textAlign = 'center';
+    ctx.textBaseline = 'middle';
+    ctx.font = this.font;
+    const blinkOn = this.charactersShown();
+    const cursorAt = this.cursor.row * kScreenColumns + this.cursor.column;
+    const cursorOn = this.blinkPhase % 2 === 0 && this.cursorVisible();
+    for (let i = 0; i < this.cells.length; ++i) {
+      const cell = this.cells[i];
+      const attribute = cell >> 8;
+      const blinking = (attribute & kAttributeBlink) !== 0;
+      // What this cell looks like now: the cell, the blink state if it
+      // blinks, the cursor if it stands here.
+      const look = cell | (blinking && !blinkOn ? 1 << 16 : 0) |
+                   (i === cursorAt && cursorOn ? (1 << 17) | ((this.cursor.shape & 0x1F1F) << 18) : 0);
+      if (this.painted[i] === look) continue;
+      this.painted[i] = look;
+      const x = (i % kScreenColumns) * w;
+      const y = Math.floor(i / kScreenColumns) * h;
+      const [fg, bg, underline] = this.colours(attribute);
+      ctx.fillStyle = bg;
+      ctx.fillRect(x, y, w, h);
+      if (!blinking || blinkOn) this.drawGlyph(cell & 0xFF, fg, underline, x, y);
+      if (i === cursorAt && cursorOn) this.drawCursor(fg, x, y);
+    }
+  }
+
+  drawGlyph(code, fg, underline, x, y) {
+    const {ctx, cellWidth: w, cellHeight: h} = this;
+    ctx.fillStyle = fg;
+    if (isShapeGlyph(code)) {
+      ctx.drawImage(this.shapeGlyph(code, fg), x, y);
+    } else if (code !== 0x00 && code !== 0x20 && code !== 0xFF) {
+      ctx.fillText(this.glyphs[code], x + w / 2, y + h / 2 + 1);
+    }
+    if (underline) ctx.fillRect(x, y + h - Math.max(1, Math.round(h / 14)), w, Math.max(1, Math.round(h / 14)));
+  }
+
+  // Line and block glyphs drawn once per colour and cell size.
+  shapeGlyph(code, fg) {
+    const key = `${code} ${fg}`;
+    let glyph = this.shapeGlyphs.get(key);
+    if (!glyph) {
+      glyph = document.createElement('canvas');
+      glyph.width = this.cellWidth;
+      glyph.height = this.cellHeight;
+      const g = glyph.getContext('2d');
+      g.fillStyle = fg;
+      drawShapeGlyph(g, code, 0, 0, this.cellWidth, this.cellHeight);
+      this.shapeGlyphs.set(key, glyph);
+    }
+    return glyph;
+  }
+
+  cursorVisible() {
+    const start = (this.cursor.shape >> 8) & 0x1F;
+    const end = this.cursor.shape & 0x1F;
+    return (this.cursor.shape & kCursorHidden) === 0 && start <= end;
+  }
+
+  // The BIOS shape in scan lines of the adapter's cell, scaled to ours. The
+  // colour adapter's shapes count 8 lines; a VGA shows them in its 16-line
+  // cell as its BIOS does, the underline two lines thin above the last.
+  drawCursor(fg, x, y) {
+    let start = (this.cursor.shape >> 8) & 0x1F;
+    let end = this.cursor.shape & 0x1F;
+    let lines = kMonoCursorLines;
+    if (!this.mono) {
+      lines = 2 * kColourCursorLines;
+      start = Math.min(start, kColourCursorLines - 1) * 2;
+      end = Math.min(end, kColourCursorLines - 1) * 2 + 1;
+      if (end === lines - 1) end -= 1;
+      if (end - start === 2) start += 1;
+    }
+    start = Math.min(start, lines - 1);
+    end = Math.min(end, lines - 1);
+    const top = Math.round((start * this.cellHeight) / lines);
+    const bottom = Math.round(((end + 1) * this.cellHeight) / lines);
+    this.ctx.fillStyle = fg;
+    this.ctx.fillRect(x, y + top, this.cellWidth, Math.max(1, bottom - top));
+  }
+
+  tick() {
+    this.blinkPhase = (this.blinkPhase + 1) % 4;
+    this.paint();
+  }
+
+  // The screen as the program left it: its text, one line per row.
+  text() {
+    let lines = '';
+    for (let r = 0; r < kScreenRows; ++r) {
+      for (let c = 0; c < kScreenColumns; ++c)
+        lines += this.glyphs[this.cells[r * kScreenColumns + c] & 0xFF];
+      lines += '\n';
+    }
+    return lines;
+  }
+}
