@@ -100,8 +100,10 @@ class TerminalRun {
     QuietStderr quiet(io_.err);
     KeyReader reader(io_.in, signals_.wake_fd(), DecoderOptionsOf(terminal),
                      EscapeWaitFrom(std::getenv("ESCDELAY")));
-    reader.AlsoWakeOn(outputs_.front()->change_fd());
     CursorReport cursor = AskCursorPosition(io_.out, reader, signals_);
+    // Only now: the cursor report's wait must not be woken by connections
+    // made before it, which it would not take.
+    reader.AlsoWakeOn(outputs_.front()->change_fd());
 
     pc::sim::Machine machine(MachineOptionsFor(options_));
     SetUpMachine(machine, cursor);

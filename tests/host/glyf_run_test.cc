@@ -138,11 +138,20 @@ TEST_F(GlyfRunTest, PaintsTheProgramSendsItsMessagesAndLeavesThePromptAtItsCurso
   EXPECT_EQ(g_keys, (std::vector<int>{'M', -72, 27}));
   EXPECT_EQ(terminal_.Text(3).substr(terminal_.Text(2).size()), "HELLO\n");
   EXPECT_EQ(terminal_.Attributes(2, 0, 5), "1E1E1E1E1E..");
-  // The summary where the program left its cursor, the prompt's place below it.
-  std::string summary = terminal_.Text(9).substr(terminal_.Text(7).size());
-  EXPECT_EQ(summary.rfind("glyf: no names kept in ", 0), 0u) << summary;
-  EXPECT_NE(summary.find("and 1 other message"), std::string::npos) << summary;
-  EXPECT_EQ(terminal_.cursor_row(), 9) << "the summary takes two rows";
+  // The summary where the program left its cursor (row 8, wrapped at the
+  // edge when it is longer), the prompt's place below it.
+  std::string summary = "glyf: no names kept in " + (drive_ / "out.syx").string() +
+                        " (no MIDI system runs), and 1 other message";
+  int summary_rows = static_cast<int>((summary.size() + 79) / 80);
+  std::string shown;
+  for (int r = 8; r <= 7 + summary_rows; ++r) {
+    std::string row = terminal_.Text(r).substr(terminal_.Text(r - 1).size());
+    row.pop_back();  // its '\n'
+    if (r < 7 + summary_rows) row.resize(80, ' ');
+    shown += row;
+  }
+  EXPECT_EQ(shown, summary);
+  EXPECT_EQ(terminal_.cursor_row(), 7 + summary_rows);
   EXPECT_EQ(terminal_.cursor_column(), 0);
   EXPECT_TRUE(terminal_.cursor_visible());
   EXPECT_EQ(terminal_.attribute(), -1);
