@@ -48,7 +48,7 @@ GlyfOutputs OpenGlyfOutputs(const Options& options, FoundMidi& found) {
       if (!options.syx && !Add(OpenSyxFile(file, Links::kRefuse), result)) return result;
       std::string why = found.jack_problem.empty() ? "no MIDI system runs" : found.jack_problem;
       result.notice = why + "; messages go to " + SafeText(file.string());
-      result.destination = {file.string(), true, why, ""};
+      result.destination = {SafeText(file.string()), true, why, ""};
       break;
     }
     case PortChoice::Kind::kPort:
@@ -60,17 +60,17 @@ GlyfOutputs OpenGlyfOutputs(const Options& options, FoundMidi& found) {
       if (choice.kind == PortChoice::Kind::kPort) {
         result.notice = std::string("MIDI out to ") + ApiName(choice.port.api) + " port " +
                         Quoted(choice.port.name) + "; --port picks another (see --list)";
-        result.destination.name = std::string(ApiName(api)) + ":" + choice.port.name;
+        result.destination.name = std::string(ApiName(api)) + ":" + SafeText(choice.port.name);
       } else {
         result.notice = std::string("MIDI out on virtual ") + ApiName(choice.api) + " port " +
                         Quoted(kVirtualPortName) + "; connect it, or pick one with --port";
         std::string own = result.outputs.front()->own_port();
         result.destination.name =
-            std::string(ApiName(api)) + ":" + (own.empty() ? kVirtualPortName : own);
+            std::string(ApiName(api)) + ":" + SafeText(own.empty() ? kVirtualPortName : own);
       }
       if (options.syx) {
         result.notice += "; also to " + SafeText(options.syx->string());
-        result.destination.also_kept = options.syx->string();
+        result.destination.also_kept = SafeText(options.syx->string());
       }
       break;
     }

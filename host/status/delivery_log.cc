@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "host/safe_text.h"
 #include "host/status/name_reading.h"
 
 namespace host {
@@ -14,14 +13,31 @@ std::size_t SequenceLength(unsigned char lead) {
   return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
 }
 
-// Up to two columns for a character: from U+1100 on, the wide scripts begin.
-int CharacterColumns(const std::string& text, std::size_t at) {
+// The code point of the UTF-8 sequence at `at` (text made safe to show is
+// well-formed).
+char32_t CodePointAt(const std::string& text, std::size_t at) {
   auto lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0xE0) return 1;
-  if (lead == 0xE1 && at + 1 < text.size() &&
-      static_cast<unsigned char>(text[at + 1]) < 0x84)  // below U+1100
-    return 1;
-  return 2;
+  std::size_t length = SequenceLength(lead);
+  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length && at + i < text.size(); ++i)
+    c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+  return c;
+}
+
+// Two columns for the East Asian wide and fullwidth characters (Hangul
+// Jamo, CJK, Hangul syllables, fullwidth forms, pictographs), one for the
+// rest, as terminals show them.
+int CharacterColumns(const std::string& text, std::size_t at) {
+  char32_t c = CodePointAt(text, at);
+  constexpr struct {
+    char32_t first, last;
+  } kWide[] = {{0x1100, 0x115F},   {0x2E80, 0x303E},  {0x3041, 0x33FF}, {0x3400, 0x4DBF},
+               {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},  {0xAC00, 0xD7A3}, {0xF900, 0xFAFF},
+               {0xFE30, 0xFE4F},   {0xFF00, 0xFF60},  {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F},
+               {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD}};
+  for (const auto& range : kWide)
+    if (c >= range.first && c <= range.last) return 2;
+  return 1;
 }
 
 // The longest start of the text within the columns, cut between characters.
@@ -69,13 +85,13 @@ const char* ReachWords(Reach reach) {
     case Reach::kConnected:
       return "connected";
     case Reach::kNotConnected:
-      return "NOTHING CONNECTED";
+      return "not connected";
     case Reach::kUnknown:
       return "connections unknown";
     case Reach::kKept:
-      return "file";
+      return "";
     case Reach::kGone:
-      return "GONE";
+      return "gone";
   }
   return "";
 }
@@ -91,18 +107,13 @@ int ColumnsOf(const std::string& text) {
 }
 
 DeliveryLog::DeliveryLog(Destination destination, Reach reach)
-    : destination_(std::move(destination)), reach_(reach) {
-  destination_.name = SafeText(destination_.name);
-  destination_.why = SafeText(destination_.why);
-  destination_.also_kept = SafeText(destination_.also_kept);
-}
+    : destination_(std::move(destination)), reach_(reach) {}
 
 void DeliveryLog::Delivered(std::span<const std::uint8_t> message, Reach reach) {
   reach_ = reach;
   any_ = true;
   last_name_ = NameInMessage(message);
   last_bytes_ = message.size();
-  last_reach_ = reach;
   if (!last_name_) {
     ++other_messages_;
     return;
@@ -119,27 +130,35 @@ bool DeliveryLog::SetReach(Reach reach) {
 std::string DeliveryLog::StatusLine(int columns) const {
   if (columns <= 0) return {};
   const bool file = destination_.file;
-  std::string head = file ? "Kept in " : "MIDI out: ";
-  std::string tail = file ? "" : std::string(" (") + ReachWords(reach_) + ")";
-  tail += " | ";
+  std::string head = file ? "Kept in " : "\u2192 ";
+  std::string after_name = file ? "" : std::string(", ") + ReachWords(reach_);
+  std::string count = " | ";
   if (names_ == 0 && other_messages_ == 0) {
-    tail += file ? "no name kept yet" : "no name sent yet";
+    count += file ? "no name kept yet" : "no name sent yet";
   } else {
-    tail += Count(names_, "name ", "names ") + (file ? "kept" : "sent");
-    if (names_to_no_one_ > 0) tail += ", " + std::to_string(names_to_no_one_) + " to no one";
-    if (other_messages_ > 0) tail += ", " + Count(other_messages_, "other message", "others");
-    tail += " | last ";
-    tail += last_name_ ? "\"" + *last_name_ + "\"" : std::string("message");
-    tail += ", " + std::to_string(last_bytes_) + " bytes";
-    if (last_reach_ == Reach::kNotConnected) tail += ", to no one";
+    count += (names_ == 0 ? std::string("no names ") : Count(names_, "name ", "names ")) +
+             (file ? "kept" : "sent");
+    if (names_to_no_one_ > 0) count += ", " + std::to_string(names_to_no_one_) + " to no one";
+    if (other_messages_ > 0) count += ", " + Count(other_messages_, "other message", "others");
   }
-  int room = columns - ColumnsOf(head) - ColumnsOf(tail);
+  std::string last;
+  if (any_) {
+    last = " | last ";
+    last += last_name_ ? "\"" + *last_name_ + "\"" : std::string("message");
+    last += " " + std::to_string(last_bytes_) + " bytes";
+  }
+  // The destination gives up its middle only to keep where and how many in
+  // view; the last name is cut from the end when there is no room.
+  int room = columns - ColumnsOf(head) - ColumnsOf(after_name) - ColumnsOf(count);
   // A destination shorter than this says too little: the line is cut at
   // its end instead.
   constexpr int kShortestDestination = 12;
   std::string name = destination_.name;
   if (room < ColumnsOf(name)) name = ShortenMiddle(name, std::max(room, kShortestDestination));
-  return Head(head + name + tail, columns);
+  std::string line = Head(head + name + after_name + count + last, columns);
+  // A cut right after a separator leaves it dangling.
+  while (!line.empty() && (line.back() == ' ' || line.back() == '|')) line.pop_back();
+  return line;
 }
 
 std::string DeliveryLog::Summary() const {

@@ -25,7 +25,8 @@ enum class Reach {
 
 struct Destination {
   // As the user would name it: "jack:receiver:in", or a file's path. Text
-  // from outside: shown with its controls made safe.
+  // from outside, already fit to show where it is shown (a terminal needs
+  // its controls made safe).
   std::string name;
   bool file = false;
   std::string why;        // for a file: why messages are kept there ("no MIDI system runs")
@@ -42,8 +43,10 @@ class DeliveryLog {
   bool SetReach(Reach reach);
 
   // One line of at most `columns` terminal columns (a character outside
-  // ASCII counted as up to two): destination and connection first, then the
-  // count, then the last name; a long destination is shortened in its middle.
+  // ASCII counted as up to two): "→ jack:receiver:in, connected | 2 names
+  // sent, 1 to no one | last "Grand Piano" 681 bytes", or for a file "Kept
+  // in PATH | ...". Where and how many stay in view: a long destination
+  // gives up its middle, and the last name is what a narrow line cuts.
   std::string StatusLine(int columns) const;
   // Whether the status line warns: nothing is connected to the port, or it
   // has gone.
@@ -61,10 +64,9 @@ class DeliveryLog {
   int names_to_no_one_ = 0;
   int names_reach_unknown_ = 0;
   int other_messages_ = 0;
-  // The last message: its name (nothing for another message), size, reach.
+  // The last message: its name (nothing for another message) and size.
   std::optional<std::string> last_name_;
   std::size_t last_bytes_ = 0;
-  Reach last_reach_ = Reach::kKept;
   bool any_ = false;
 };
 
