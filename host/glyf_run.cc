@@ -86,6 +86,7 @@ class TerminalRun {
         io_(io),
         outputs_(outputs.outputs),
         size_(size),
+        notice_line_(SafeLines("glyf: " + outputs.notice + "\n")),
         log_(outputs.destination, outputs.outputs.front()->reach()),
         card_(outputs.outputs, log_) {
     // A signal that cut a write short ends the run, not the output.
@@ -94,6 +95,8 @@ class TerminalRun {
     };
   }
 
+  const std::string& notice_line() const { return notice_line_; }
+
   GlyfEnd Run(const std::function<void()>& program) {
     RawTerminal terminal(io_.in, io_.out);
     if (std::string error = terminal.Enter(); !error.empty()) return Fail(io_, error);
@@ -101,6 +104,7 @@ class TerminalRun {
     KeyReader reader(io_.in, signals_.wake_fd(), DecoderOptionsOf(terminal),
                      EscapeWaitFrom(std::getenv("ESCDELAY")));
     CursorReport cursor = AskCursorPosition(io_.out, reader, signals_);
+    PlaceNotice(cursor);
     // Only now: the cursor report's wait must not be woken by connections
     // made before it, which it would not take.
     reader.AlsoWakeOn(outputs_.front()->change_fd());
@@ -136,18 +140,53 @@ class TerminalRun {
     quiet.Restore();
     // Closing a port waits until JACK has taken the last message.
     outputs_.clear();
-    WriteAll(io_.err, "glyf: " + log_.Summary() + "\n");
+    // Where messages went, again, when the program painted over the line
+    // that said it (a first run's welcome screen clears the whole screen).
+    if (NoticePaintedOver(machine)) WriteAll(io_.out, notice_line_);
     if (!card_.failure().empty())
       WriteAll(io_.err, SafeLines("glyf: the MIDI output failed: " + card_.failure() + "\n"));
     if (status == app::kExitInterfaceTimeout && card_.failure().empty() && options_.mpu_pinned &&
         !machine.mpu().addressed())
       WriteAll(io_.err, SafeLines("glyf: " + PinnedCardMissed() + "\n"));
+    WriteAll(io_.err, "glyf: " + log_.Summary() + "\n");
     if (!fault.empty()) return Fail(io_, "the simulated PC stopped: " + fault);
     if (stop != 0) return {app::kExitSignalBase + stop, stop};
     return {status, 0};
   }
 
  private:
+  // The rows the notice took: just above the cursor the terminal reported.
+  void PlaceNotice(const CursorReport& cursor) {
+    int columns = std::max(size_.columns, 1);
+    int rows = (ColumnsOf(notice_line_) - 1 + columns - 1) / columns;  // less its line end
+    notice_first_row_ = cursor.row - rows;
+    notice_rows_ = rows;
+    notice_lost_ = !cursor.answered || notice_first_row_ < 1;
+  }
+
+  // A scroll of the whole width moves the notice up with the rest, or out of
+  // its region at the top.
+  void ScrollNotice(int top, int bottom, int lines) {
+    int first = notice_first_row_ - 1;  // 0-based, as the scroll's rows
+    int last = first + notice_rows_ - 1;
+    if (notice_lost_ || last < top || first > bottom) return;
+    if (first < top || last > bottom || first - lines < top) {
+      notice_lost_ = true;
+      return;
+    }
+    notice_first_row_ -= lines;
+  }
+
+  // Whether the notice is gone from view: scrolled away, or a cell of its
+  // rows written by the program (a first run's welcome screen clears all).
+  bool NoticePaintedOver(pc::sim::Machine& machine) const {
+    if (notice_lost_) return true;
+    for (int r = notice_first_row_; r < notice_first_row_ + notice_rows_ && r <= kScreenRows; ++r)
+      for (int c = 1; c <= kScreenColumns; ++c)
+        if (machine.Cell(r, c) != kUnknownCell) return true;
+    return false;
+  }
+
   // After the program timed out looking for a card pinned elsewhere: where
   // its address comes from, and the two ways out.
   std::string PinnedCardMissed() const {
@@ -180,6 +219,7 @@ class TerminalRun {
                                                    int right, int lines) {
       if (page != machine.ReadByte(pc::kBiosDataSegment, pc::kBdaActivePage)) return;
       if (left != 0 || right != kScreenColumns - 1) return;
+      ScrollNotice(top, bottom, lines);
       painter.Scroll(machine, top, bottom, lines, size_, paint_);
       Flush();
     };
@@ -244,6 +284,10 @@ class TerminalRun {
   TerminalSize size_;
   SignalScope signals_;
   std::string paint_;
+  std::string notice_line_;   // where messages go, as printed before the screen
+  int notice_first_row_ = 1;  // 1-based, where it shows now
+  int notice_rows_ = 0;
+  bool notice_lost_ = false;
   DeliveryLog log_;
   StatusRow status_row_;
   CardOutput card_;
@@ -284,9 +328,9 @@ GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<v
 
   GlyfOutputs outputs = OpenGlyfOutputs(options, midi);
   if (!outputs.error.empty()) return Fail(io, outputs.error);
-  WriteAll(io.out, SafeLines("glyf: " + outputs.notice + "\n"));
-
-  return TerminalRun(options, io, outputs, size).Run(program);
+  TerminalRun run(options, io, outputs, size);
+  WriteAll(io.out, run.notice_line());
+  return run.Run(program);
 }
 
 }  // namespace host

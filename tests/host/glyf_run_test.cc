@@ -99,9 +99,14 @@ class GlyfRunTest : public ::testing::Test {
       ssize_t n = ::read(master_, buffer, sizeof buffer);
       if (n <= 0) continue;
       std::string bytes(buffer, static_cast<std::size_t>(n));
+      // Answered with where the fake terminal's cursor is, as a terminal does.
       if (auto at = bytes.find("\x1b[6n"); at != std::string::npos) {
-        bytes.erase(at, 4);
-        if (answer_) Type("\x1b[1;1R");
+        terminal_.Feed(bytes.substr(0, at));
+        received_ += bytes.substr(0, at);
+        bytes.erase(0, at + 4);
+        if (answer_)
+          Type("\x1b[" + std::to_string(terminal_.cursor_row() + 1) + ";" +
+               std::to_string(terminal_.cursor_column() + 1) + "R");
       }
       terminal_.Feed(bytes);
       received_ += bytes;
