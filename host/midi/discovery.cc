@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/midi/jack/jack_output.h"
+#include "host/midi/jack/server_presence.h"
 #include "host/midi/rtmidi/rtmidi_api.h"
 
 namespace host {
@@ -43,6 +44,7 @@ FoundMidi DiscoverMidiSystems() {
     } catch (const RtMidiError&) {
     }
   }
+  if (!jack::ServerMayRun(JackServerName(), ::getuid())) return found;
   jack::ClientOptions options;
   options.client_name = kVirtualPortName;
   jack::JackClient::Opened opened = jack::JackClient::Open(options);
