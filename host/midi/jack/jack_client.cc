@@ -44,8 +44,13 @@ struct JackClient::Impl {
   jack_client_t* client = nullptr;
   jack_ringbuffer_t* ring = nullptr;
   sem_t wake;          // posted by the process callback while waiting, and at shutdown
-  int change_fd = -1;  // an eventfd: connections changed, or the server went
+  int change_fd = -1;  // an eventfd: our port's connections changed, or the server went
   std::atomic<jack_port_t*> port{nullptr};
+  // Whether our port had a connection in the last cycle: -1 before the
+  // first. Read by the process callback, where libjack answers from the
+  // graph as it runs; anywhere else jack_port_connected sleeps 1.1 periods
+  // while a graph change is pending (after every connect or new port).
+  std::atomic<int> connected{-1};
   std::atomic<bool> gone{false};
   std::atomic<bool> waiting{false};
   std::atomic<std::uint64_t> cycles{0};
@@ -73,6 +78,9 @@ struct JackClient::Impl {
     Impl& s = *static_cast<Impl*>(arg);
     std::uint64_t cycle = s.cycles.load(std::memory_order_relaxed) + 1;
     if (jack_port_t* port = s.port.load()) {
+      int connected = jack_port_connected(port) > 0 ? 1 : 0;
+      // Changes are rare; the eventfd write does not block.
+      if (s.connected.exchange(connected) != connected) s.NoteChange();
       void* buffer = jack_port_get_buffer(port, frames);
       jack_midi_clear_buffer(buffer);
       std::size_t empty_max = jack_midi_max_event_size(buffer);
@@ -121,11 +129,6 @@ struct JackClient::Impl {
     s.gone.store(true);
     sem_post(&s.wake);
     s.NoteChange();
-  }
-
-  // Any connection in the graph: whether it is ours is read when woken.
-  static void PortConnect(jack_port_id_t, jack_port_id_t, int, void* arg) {
-    static_cast<Impl*>(arg)->NoteChange();
   }
 
   void NoteChange() {
@@ -210,7 +213,6 @@ JackClient::Opened JackClient::Open(const ClientOptions& options) {
   impl->client = *opened;
   jack_set_process_callback(impl->client, &Impl::Process, impl.get());
   jack_on_info_shutdown(impl->client, &Impl::Shutdown, impl.get());
-  jack_set_port_connect_callback(impl->client, &Impl::PortConnect, impl.get());
   auto activated = CallBefore(deadline, [impl] { return jack_activate(impl->client); });
   if (!activated || *activated != 0) {
     CallBefore(deadline, [impl] { return jack_client_close(impl->client); });
@@ -260,7 +262,12 @@ std::error_code JackClient::Connect(const std::string& destination) {
     return jack_connect(impl->client, jack_port_name(ours), destination.c_str());
   });
   if (!r) return impl_->TimedOut();
-  if (*r == 0 || *r == EEXIST) return {};
+  if (*r == 0 || *r == EEXIST) {
+    // Until the process callback sees the graph with it.
+    int unknown = -1;
+    impl_->connected.compare_exchange_strong(unknown, 1);
+    return {};
+  }
   return impl_->gone.load() ? JackError::kServerGone : JackError::kPortRefused;
 }
 
@@ -282,7 +289,7 @@ void JackClient::TakeChange() {
 
 bool JackClient::IsConnected() const {
   jack_port_t* port = impl_->closed ? nullptr : impl_->port.load();
-  return port && !impl_->gone.load() && jack_port_connected(port) > 0;
+  return port && !impl_->gone.load() && impl_->connected.load() == 1;
 }
 
 std::error_code JackClient::Send(std::span<const std::uint8_t> message) {

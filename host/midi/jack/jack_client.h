@@ -58,13 +58,15 @@ class JackClient {
   // Connects our output to a MIDI input port named "client:port"; one that
   // is already connected is fine.
   std::error_code Connect(const std::string& destination);
-  // Whether anything is connected to our output now.
+  // Whether anything was connected to our output in the last process cycle,
+  // which is where a message sent now goes (a connection made meanwhile
+  // counts from the cycle it takes effect in); right after Connect, taken
+  // as connected until that cycle. Never waits.
   bool IsConnected() const;
   // Whether a MIDI input port of that name is there now.
   bool HasInputPort(const std::string& name) const;
-  // Readable (an eventfd) after a connection in the graph was made or broken
-  // or the server went, for a poll that then asks IsConnected; TakeChange
-  // empties it.
+  // Readable (an eventfd) once IsConnected changed or the server went, for a
+  // poll that then asks again; TakeChange empties it.
   int change_fd() const;
   void TakeChange();
 
