@@ -1,8 +1,6 @@
 #include "host/glyf_outputs.h"
 
 #include "host/midi/file/file_output.h"
-#include "host/midi/jack/jack_output.h"
-#include "host/midi/rtmidi/rtmidi_output.h"
 #include "host/safe_text.h"
 
 namespace host {
@@ -29,11 +27,10 @@ bool Add(OpenedOutput opened, GlyfOutputs& result, const std::string& context = 
 
 }  // namespace
 
-GlyfOutputs OpenGlyfOutputs(const Options& options, FoundMidi& found) {
+GlyfOutputs OpenGlyfOutputs(const Options& options, MidiSystems& systems) {
   GlyfOutputs result;
-  const MidiSystem& midi = found.system;
+  const MidiSystem& midi = systems.found();
   PortChoice choice = ChoosePort(midi, options.port);
-  std::unique_ptr<jack::JackClient> jack = std::move(found.jack);
   switch (choice.kind) {
     case PortChoice::Kind::kNotFound:
       result.error = "no MIDI output port matches " + Request(options) + "\n" + ListPorts(midi);
@@ -46,7 +43,7 @@ GlyfOutputs OpenGlyfOutputs(const Options& options, FoundMidi& found) {
     case PortChoice::Kind::kNoSystem: {
       std::filesystem::path file = options.syx ? *options.syx : options.drive / "GLYF.SYX";
       if (!options.syx && !Add(OpenSyxFile(file, Links::kRefuse), result)) return result;
-      std::string why = found.jack_problem.empty() ? "no MIDI system runs" : found.jack_problem;
+      std::string why = systems.problem().empty() ? "no MIDI system runs" : systems.problem();
       result.notice = why + "; messages go to " + SafeText(file.string());
       result.destination = {SafeText(file.string()), true, why, ""};
       break;
@@ -54,9 +51,7 @@ GlyfOutputs OpenGlyfOutputs(const Options& options, FoundMidi& found) {
     case PortChoice::Kind::kPort:
     case PortChoice::Kind::kVirtual: {
       MidiApi api = choice.kind == PortChoice::Kind::kPort ? choice.port.api : choice.api;
-      OpenedOutput opened =
-          api == MidiApi::kJack ? OpenJackOutput(std::move(jack), choice) : OpenAlsaOutput(choice);
-      if (!Add(std::move(opened), result, "cannot open the MIDI output: ")) return result;
+      if (!Add(systems.Open(choice), result, "cannot open the MIDI output: ")) return result;
       if (choice.kind == PortChoice::Kind::kPort) {
         result.notice = std::string("MIDI out to ") + ApiName(choice.port.api) + " port " +
                         Quoted(choice.port.name) + "; --port picks another (see --list)";

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/midi/discovery.h"
 #include "host/midi/message_output.h"
+#include "host/midi/midi_systems.h"
 #include "host/options.h"
 #include "host/status/delivery_log.h"
 
@@ -24,7 +24,7 @@ struct GlyfOutputs {
   std::string error;   // when not empty, glyf cannot start: why
 };
 
-// Takes the run's JACK client when JACK is chosen; closes it otherwise.
-GlyfOutputs OpenGlyfOutputs(const Options& options, FoundMidi& midi);
+// Opens the chosen port's output on `systems`, once a run.
+GlyfOutputs OpenGlyfOutputs(const Options& options, MidiSystems& systems);
 
 }  // namespace host

@@ -15,7 +15,7 @@
 #include "host/card_output.h"
 #include "host/drive_folder.h"
 #include "host/glyf_outputs.h"
-#include "host/midi/discovery.h"
+#include "host/midi/midi_systems.h"
 #include "host/options.h"
 #include "host/safe_text.h"
 #include "host/send_run.h"
@@ -307,16 +307,18 @@ GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<v
   if (options.help) return Written(WriteAll(io.out, HelpText()));
   if (options.version) return Written(WriteAll(io.out, VersionText()));
 
-  QuietMidiLibraries();
-  FoundMidi midi = DiscoverMidiSystems();
-  if (options.list) return Written(WriteAll(io.out, ListPorts(midi.system)));
+  std::unique_ptr<MidiSystems> midi = FindMidiSystems();
+  if (options.list) {
+    if (!midi->problem().empty()) WriteAll(io.err, SafeLines("glyf: " + midi->problem() + "\n"));
+    return Written(WriteAll(io.out, ListPorts(midi->found())));
+  }
 
   if (options.sending) {
     for (const std::string& name : options.send)
       if (std::string refusal = NameRefusal(name); !refusal.empty()) return Fail(io, refusal);
     if (std::string problem = SendDriveProblem(options.drive); !problem.empty())
       return Fail(io, problem);
-    GlyfOutputs outputs = OpenGlyfOutputs(options, midi);
+    GlyfOutputs outputs = OpenGlyfOutputs(options, *midi);
     if (!outputs.error.empty()) return Fail(io, outputs.error);
     WriteAll(io.err, SafeLines("glyf: " + outputs.notice + "\n"));
     return SendNames(options, outputs, program, io);
@@ -326,7 +328,7 @@ GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<v
   if (std::string problem = TerminalProblem(io, size); !problem.empty()) return Fail(io, problem);
   if (std::string problem = PrepareDrive(options.drive); !problem.empty()) return Fail(io, problem);
 
-  GlyfOutputs outputs = OpenGlyfOutputs(options, midi);
+  GlyfOutputs outputs = OpenGlyfOutputs(options, *midi);
   if (!outputs.error.empty()) return Fail(io, outputs.error);
   TerminalRun run(options, io, outputs, size);
   WriteAll(io.out, run.notice_line());

@@ -44,7 +44,7 @@ FoundMidi DiscoverMidiSystems() {
     } catch (const RtMidiError&) {
     }
   }
-  if (!jack::ServerMayRun(JackServerName(), ::getuid())) return found;
+  if (!jack::ServerMayRun(jack::ServerName(), ::getuid())) return found;
   jack::ClientOptions options;
   options.client_name = kVirtualPortName;
   jack::JackClient::Opened opened = jack::JackClient::Open(options);

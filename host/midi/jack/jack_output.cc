@@ -1,7 +1,6 @@
 #include "host/midi/jack/jack_output.h"
 
-#include <cstdlib>
-
+#include "host/midi/jack/server_presence.h"
 #include "host/midi/midi_error.h"
 #include "host/safe_text.h"
 
@@ -53,13 +52,8 @@ class JackOutput : public MessageOutput {
 
 }  // namespace
 
-std::string JackServerName() {
-  const char* name = std::getenv("JACK_DEFAULT_SERVER");
-  return name != nullptr && *name != '\0' ? name : "default";
-}
-
 std::string JackServerFailure(std::error_code error) {
-  std::string server = "the JACK server \"" + SafeText(JackServerName()) + "\"";
+  std::string server = "the JACK server \"" + SafeText(jack::ServerName()) + "\"";
   if (error == jack::JackError::kServerGone) return server + " went away";
   if (error == jack::JackError::kTimedOut) return server + " did not answer within " + kBoundWords;
   if (error == jack::JackError::kNoServer) return server + " is not running";

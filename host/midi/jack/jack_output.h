@@ -13,9 +13,6 @@
 
 namespace host {
 
-// The server libjack talks to: $JACK_DEFAULT_SERVER, else "default".
-std::string JackServerName();
-
 // Why the server failed us, for the user: "the JACK server "NAME" went away".
 std::string JackServerFailure(std::error_code error);
 

@@ -23,6 +23,11 @@ bool PipeWireMayRun() {
 
 }  // namespace
 
+std::string ServerName() {
+  const char* name = std::getenv("JACK_DEFAULT_SERVER");
+  return name != nullptr && *name != '\0' ? name : "default";
+}
+
 bool ServerMayRun(const std::string& server, unsigned uid) {
   const std::string shm = "/dev/shm/";
   const std::string user = std::to_string(uid);

@@ -10,6 +10,9 @@
 
 namespace host::jack {
 
+// The server libjack talks to: $JACK_DEFAULT_SERVER, else "default".
+std::string ServerName();
+
 // `server` as libjack names it ("default" unless $JACK_DEFAULT_SERVER);
 // `uid` is the user's. False only when no such file is there.
 bool ServerMayRun(const std::string& server, unsigned uid);
