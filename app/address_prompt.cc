@@ -12,7 +12,6 @@ namespace {
 
 constexpr base::TextView kDefaultAddress = "330";
 constexpr base::TextView kAddressCharacters = "30";
-constexpr std::uint8_t kBell = 7;
 
 }  // namespace
 
@@ -25,7 +24,7 @@ std::uint16_t AskAddress(AddressText& address) {
     if (exit_index == screen::kExitEscape) screen::ConsoleEnd(kExitNormal);
     BaseAddress base = ReadAddress(address);
     if (base.usable) return base.value;
-    pc::BiosTeletype(kBell, 0, 0);
+    pc::BiosTeletype(pc::kBell, 0, 0);
   }
 }
 

@@ -89,8 +89,7 @@ class TerminalRun {
 
   GlyfEnd Run(const std::function<void()>& program) {
     RawTerminal terminal(io_.in, io_.out);
-    std::string error;
-    if (!terminal.Enter(error)) return Fail(io_, error);
+    if (std::string error = terminal.Enter(); !error.empty()) return Fail(io_, error);
     QuietStderr quiet(io_.err);
     KeyReader reader(io_.in, signals_.wake_fd(), DecoderOptionsOf(terminal),
                      EscapeWaitFrom(std::getenv("ESCDELAY")));

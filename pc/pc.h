@@ -60,6 +60,8 @@ void BiosScrollUp(std::uint8_t lines, std::uint8_t attribute, std::uint8_t top, 
 void BiosWriteCharAttribute(std::uint8_t ch, std::uint8_t page, std::uint8_t attribute,
                             std::uint16_t count);
 // 0Eh: in text modes the cell keeps its attribute; colour only counts in graphics modes.
+// kBell (ASCII BEL) is not written: the teletype sounds the speaker instead.
+inline constexpr std::uint8_t kBell = 7;
 void BiosTeletype(std::uint8_t ch, std::uint8_t page, std::uint8_t colour);
 
 // ---- DOS (INT 21h) ----------------------------------------------------------

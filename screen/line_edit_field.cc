@@ -42,7 +42,6 @@ constexpr std::uint16_t kColourInsertShape = 0x0407;
 constexpr std::uint16_t kRedrawShape = 0x0B0C;
 
 constexpr char kBlank = ' ';
-constexpr std::uint8_t kBell = 7;
 constexpr std::uint8_t kBellPage = 0;
 // The BIOS keeps a cursor position for each of eight display pages.
 constexpr std::int16_t kPageCount = 8;
@@ -91,7 +90,7 @@ void WriteCharacter(std::int16_t index) {
 }
 
 void Beep() {
-  pc::BiosTeletype(kBell, kBellPage, g_field.attribute);
+  pc::BiosTeletype(pc::kBell, kBellPage, g_field.attribute);
 }
 
 // The scroll service works only on the page shown, so a field on a hidden

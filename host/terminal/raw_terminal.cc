@@ -52,10 +52,9 @@ void RestoreOutputFlags() {
 
 }  // namespace
 
-bool RawTerminal::Enter(std::string& error) {
+std::string RawTerminal::Enter() {
   if (::tcgetattr(in_, &saved_) != 0) {
-    error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
-    return false;
+    return std::string("cannot read the terminal's modes: ") + std::strerror(errno);
   }
   if (saved_.c_cc[VERASE] == 0x08 || saved_.c_cc[VERASE] == 0x7F) erase_ = saved_.c_cc[VERASE];
   std::string leave = std::string(kTerminalResetSequence) + kModifyOtherKeysOff;
@@ -66,15 +65,14 @@ bool RawTerminal::Enter(std::string& error) {
   g_out = out_;
   termios raw = RawModes(saved_);
   if (::tcsetattr(in_, TCSANOW, &raw) != 0) {
-    error = std::string("cannot put the terminal in raw mode: ") + std::strerror(errno);
-    return false;
+    return std::string("cannot put the terminal in raw mode: ") + std::strerror(errno);
   }
   raw_ = true;
   g_saved_flags = ::fcntl(out_, F_GETFL);
   MakeOutputNonBlocking();
   g_raw = 1;
   WriteAll(out_, kModifyOtherKeysOn);
-  return true;
+  return {};
 }
 
 std::uint8_t RawTerminal::SignalCharacter(int index) const {

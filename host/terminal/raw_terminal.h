@@ -19,7 +19,8 @@ class RawTerminal {
   // Saves the modes, switches to raw input and output without
   // post-processing (TCSANOW, so keys typed ahead are kept), and asks for
   // Ctrl+Enter and Ctrl+Backspace to be told apart (modifyOtherKeys).
-  bool Enter(std::string& error);
+  // Empty when raw; else what stopped it.
+  std::string Enter();
   // Raw mode again after the process was stopped and continued.
   void Reenter();
   // Colours, cursor style, modes and termios back as they were. Safe to call

@@ -22,7 +22,6 @@ constexpr std::uint16_t kColourCrtc = 0x3D4;
 constexpr std::uint16_t kMonoCursor = 0x0B0C;
 constexpr std::uint16_t kColourCursor = 0x0607;
 constexpr std::uint8_t kBlankAttribute = 0x07;
-constexpr std::uint8_t kBell = 7;
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kCarriageReturn = 13;
