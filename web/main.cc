@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -16,11 +15,11 @@
 
 #include "app/glyf.h"
 #include "host/midi/midi_assembler.h"
-#include "host/terminal/cp437.h"
+#include "pc/sim/cp437.h"
 #include "pc/sim/machine.h"
 #include "web/browser_key.h"
-#include "web/card_address.h"
 #include "web/name_reader.h"
+#include "web/page_machine.h"
 
 namespace {
 
@@ -29,7 +28,6 @@ constexpr int kColumns = 80;
 // Drive C: a folder of the page's in-memory file system; the page keeps
 // GLYF.CFG from it in the browser's storage.
 constexpr const char* kDriveFolder = "/c";
-constexpr const char* kConfigFile = "/c/GLYF.CFG";
 constexpr int kKeyNameBytes = 16;
 // The machine stopped (a fault of the simulated PC, not the program's end).
 constexpr int kMachineStopped = -1;
@@ -55,22 +53,8 @@ EM_JS(int, JsSend, (const std::uint8_t* bytes, int count, const char* name), {
                                                                                              : 0;
 });
 EM_JS(void, JsBeep, (), { GlyfPage.beep(); });
-// GLYF.CFG now names another address than the card answered at: the next
-// run's card answers there.
-EM_JS(void, JsCardMoves, (int address), { GlyfPage.cardMoves(address); });
 EM_JS(void, JsMachineStopped, (const char* reason),
       { GlyfPage.machineStopped(UTF8ToString(reason)); });
-
-// No iostreams: their locales would double the page's size.
-std::string FileBytes(const char* path) {
-  std::string bytes;
-  if (std::FILE* f = std::fopen(path, "rb")) {
-    char buffer[256];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
-    std::fclose(f);
-  }
-  return bytes;
-}
 
 void Show(pc::sim::Machine& machine) {
   static std::array<std::uint16_t, kRows * kColumns> cells;
@@ -106,18 +90,14 @@ extern "C" {
 
 // The glyph of each code page 437 byte as Unicode, for the page's painter.
 EMSCRIPTEN_KEEPALIVE const char32_t* GlyfGlyphs() {
-  return host::kCp437;
+  return pc::sim::kCp437;
 }
 
 // One run of the program, from power-on to its end: the exit status.
 EMSCRIPTEN_KEEPALIVE int GlyfRun(int mono) {
   std::error_code ec;
   std::filesystem::create_directories(kDriveFolder, ec);
-  pc::sim::MachineOptions options;
-  options.adapter = mono ? pc::sim::Adapter::kMono : pc::sim::Adapter::kColour;
-  options.drive_c = kDriveFolder;
-  options.mpu_base = web::CardAddressFor(FileBytes(kConfigFile));
-  pc::sim::Machine machine(options);
+  pc::sim::Machine machine(web::PageMachineOptions(mono != 0, kDriveFolder));
   machine.SetClock(pc::sim::HostTickClock());
 
   host::MidiAssembler assembler;
@@ -126,6 +106,9 @@ EMSCRIPTEN_KEEPALIVE int GlyfRun(int mono) {
     assembler.Put(byte, messages);
     bool delivered = true;
     for (const auto& message : messages) {
+      // The status line's model: the name a message carries is read here,
+      // and the page counts what was sent, kept or failed. This is where
+      // glyf's status model (host/status) takes over once it serves both.
       std::optional<std::string> name = web::NameInMessage(message);
       delivered = delivered && JsSend(message.data(), static_cast<int>(message.size()),
                                       name ? name->c_str() : nullptr) != 0;
@@ -148,8 +131,6 @@ EMSCRIPTEN_KEEPALIVE int GlyfRun(int mono) {
     JsMachineStopped(e.what());
   }
   Show(machine);
-  std::uint16_t next_address = web::CardAddressFor(FileBytes(kConfigFile));
-  if (next_address != options.mpu_base) JsCardMoves(next_address);
   return status;
 }
 

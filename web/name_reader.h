@@ -1,5 +1,7 @@
 // The object name a name message carries, read back from its bytes for the
 // page's status line: what the synthesizer is told, not what a key did.
+// The page's own until glyf's status model (host/status) serves both front
+// ends; web/main.cc's MIDI sink is its one caller.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // Terminal input to PC key codes: the parser's canonical keys mapped through
-// the key map, keys a PC keyboard does not have left out, cursor reports and
-// the job-control keys' signals passed on.
+// the PC keyboard's table (pc/sim/keyboard.h), keys a PC keyboard does not
+// have left out, cursor reports passed on and the job-control keys as the
+// signals the tty would have raised.
 #pragma once
 
 #include <cstddef>

@@ -15,17 +15,22 @@ Modifiers FromParameter(int parameter) {
   return {(bits & 1) != 0, (bits & (2 | 8)) != 0, (bits & 4) != 0};
 }
 
-TerminalKey Named(Key key, Modifiers m = {}) {
-  return {key, 0, m};
+TerminalEvent Named(Key key, Modifiers m = {}) {
+  return {TerminalEvent::Kind::kKey, {key, 0, m}};
 }
 
-TerminalKey Character(char32_t c, Modifiers m = {}) {
-  return {Key::kCharacter, c, m};
+TerminalEvent Character(char32_t c, Modifiers m = {}) {
+  return {TerminalEvent::Kind::kKey, {Key::kCharacter, c, m}};
 }
 
-TerminalKey WithAlt(TerminalKey key) {
-  key.modifiers.alt = true;
-  return key;
+TerminalEvent JobControl(JobControlKey job) {
+  return {TerminalEvent::Kind::kJobControl, {}, job};
+}
+
+// A job-control key stays one: the tty takes its byte whatever came before.
+TerminalEvent WithAlt(TerminalEvent e) {
+  if (e.kind == TerminalEvent::Kind::kKey) e.key.modifiers.alt = true;
+  return e;
 }
 
 Key FunctionKey(int n) {  // 1-12
@@ -33,18 +38,18 @@ Key FunctionKey(int n) {  // 1-12
 }
 
 // The job-control key a control character stands for on this tty, if any.
-std::optional<Key> JobControlKey(std::uint8_t b, const DecoderOptions& options) {
+std::optional<JobControlKey> JobControlFor(std::uint8_t b, const DecoderOptions& options) {
   if (b == 0) return std::nullopt;
-  if (b == options.interrupt) return Key::kInterrupt;
-  if (b == options.quit) return Key::kQuit;
-  if (b == options.suspend) return Key::kSuspend;
+  if (b == options.interrupt) return JobControlKey::kInterrupt;
+  if (b == options.quit) return JobControlKey::kQuit;
+  if (b == options.suspend) return JobControlKey::kSuspend;
   return std::nullopt;
 }
 
 // A byte below 80h that stands for itself. The tty's job-control characters
 // come first: with ISIG on it would have taken them before any other meaning.
-TerminalKey PlainByte(std::uint8_t b, const DecoderOptions& options) {
-  if (auto job = JobControlKey(b, options)) return Named(*job);
+TerminalEvent PlainByte(std::uint8_t b, const DecoderOptions& options) {
+  if (auto job = JobControlFor(b, options)) return JobControl(*job);
   if (b == options.erase) return Named(Key::kBackspace);
   if (b == kBs || b == kDel) return Named(Key::kBackspace, {.ctrl = true});
   if (b == 0) return Character('@', {.ctrl = true});  // Ctrl+2, Ctrl+Space
@@ -56,10 +61,10 @@ TerminalKey PlainByte(std::uint8_t b, const DecoderOptions& options) {
 // A key reported as a code point with modifiers (CSI u and modifyOtherKeys).
 // Ctrl (with or without Shift) and a letter or sign whose control character
 // is a job-control character is that key, as the plain byte would be.
-std::optional<TerminalKey> CodePointKey(int code, Modifiers m, const DecoderOptions& options) {
+std::optional<TerminalEvent> CodePointKey(int code, Modifiers m, const DecoderOptions& options) {
   if (m.ctrl && !m.alt && code >= 0x40 && code <= 0x7E)
-    if (auto job = JobControlKey(static_cast<std::uint8_t>(code & 0x1F), options))
-      return Named(*job);
+    if (auto job = JobControlFor(static_cast<std::uint8_t>(code & 0x1F), options))
+      return JobControl(*job);
   switch (code) {
     case '\r':
       return Named(Key::kEnter, m);
@@ -86,12 +91,12 @@ struct Csi {
   }
 };
 
-void Emit(ParseResult& r, std::optional<TerminalKey> key) {
-  if (key) r.events.push_back({TerminalEvent::Kind::kKey, *key, 0, 0});
+void Emit(ParseResult& r, std::optional<TerminalEvent> e) {
+  if (e) r.events.push_back(*e);
 }
 
 // The final letter of CSI and SS3 sequences for cursor and F1-F4 keys.
-std::optional<TerminalKey> CursorKey(char final, Modifiers m) {
+std::optional<TerminalEvent> CursorKey(char final, Modifiers m) {
   switch (final) {
     case 'A':
       return Named(Key::kUp, m);
@@ -117,7 +122,7 @@ std::optional<TerminalKey> CursorKey(char final, Modifiers m) {
 
 // CSI number ~, in the numbering of VT220 and its descendants (rxvt's 7 and 8
 // for Home and End included).
-std::optional<TerminalKey> TildeKey(int number, Modifiers m) {
+std::optional<TerminalEvent> TildeKey(int number, Modifiers m) {
   switch (number) {
     case 1:
     case 7:
@@ -156,13 +161,17 @@ void ParsedCsi(const Csi& csi, const DecoderOptions& options, ParseResult& r) {
     case 'u':
       Emit(r, CodePointKey(csi.Parameter(0, 0), m, options));
       return;
-    case 'Z':
-      Emit(r, Named(Key::kTab, {.shift = true}));
+    case 'Z':  // back tab: Shift+Tab, with whatever else the parameter adds
+      m.shift = true;
+      Emit(r, Named(Key::kTab, m));
       return;
     case 'R':
       if (options.expect_cursor_report) {
-        r.events.push_back(
-            {TerminalEvent::Kind::kCursorReport, {}, csi.Parameter(0, 1), csi.Parameter(1, 1)});
+        r.events.push_back({TerminalEvent::Kind::kCursorReport,
+                            {},
+                            JobControlKey::kInterrupt,
+                            csi.Parameter(0, 1),
+                            csi.Parameter(1, 1)});
         return;
       }
       break;

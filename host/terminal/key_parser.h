@@ -3,7 +3,8 @@
 // (xterm, tmux, rxvt, the Linux console) and TERM is often wrong inside tmux,
 // so every common encoding is accepted at once: CSI with xterm modifiers, SS3,
 // CSI u, modifyOtherKeys and the Linux console's function keys. A pure
-// function of the bytes; the PC's key codes are key_map's business.
+// function of the bytes; the PC's key codes are the keyboard's business
+// (pc/sim/keyboard.h).
 #pragma once
 
 #include <cstddef>
@@ -11,64 +12,25 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/sim/keyboard.h"
+
 namespace host {
 
-enum class Key : std::uint8_t {
-  kCharacter,  // TerminalKey::character says which
-  kEnter,
-  kTab,
-  kBackspace,
-  kEscape,
-  kUp,
-  kDown,
-  kRight,
-  kLeft,
-  kHome,
-  kEnd,
-  kPageUp,
-  kPageDown,
-  kInsert,
-  kDelete,
-  kF1,
-  kF2,
-  kF3,
-  kF4,
-  kF5,
-  kF6,
-  kF7,
-  kF8,
-  kF9,
-  kF10,
-  kF11,
-  kF12,
-  // The keys the tty's line discipline turns into signals when ISIG is on
-  // (Ctrl+C, Ctrl+\, Ctrl+Z by default); in raw mode they arrive as bytes.
-  kInterrupt,
-  kQuit,
-  kSuspend,
-};
+using pc::sim::Key;
+using pc::sim::KeyPress;
+using pc::sim::Modifiers;
 
-struct Modifiers {
-  bool shift = false;
-  bool alt = false;
-  bool ctrl = false;
-  friend bool operator==(const Modifiers&, const Modifiers&) = default;
-};
-
-struct TerminalKey {
-  Key key = Key::kCharacter;
-  // For kCharacter: the Unicode code point; a control character (01h-1Fh) is
-  // the byte a terminal sends for Ctrl with a letter or sign.
-  char32_t character = 0;
-  Modifiers modifiers;
-  friend bool operator==(const TerminalKey&, const TerminalKey&) = default;
-};
+// The keys the tty's line discipline turns into signals when ISIG is on
+// (Ctrl+C, Ctrl+\, Ctrl+Z by default); in raw mode they arrive as bytes.
+// They are no key of the PC's keyboard.
+enum class JobControlKey : std::uint8_t { kInterrupt, kQuit, kSuspend };
 
 struct TerminalEvent {
-  enum class Kind { kKey, kCursorReport };
+  enum class Kind { kKey, kJobControl, kCursorReport };
   Kind kind = Kind::kKey;
-  TerminalKey key;
-  int row = 0;  // cursor report, 1-based
+  KeyPress key;                                   // kKey
+  JobControlKey job = JobControlKey::kInterrupt;  // kJobControl
+  int row = 0;                                    // cursor report, 1-based
   int column = 0;
   friend bool operator==(const TerminalEvent&, const TerminalEvent&) = default;
 };

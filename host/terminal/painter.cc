@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/terminal/cp437.h"
+#include "pc/sim/cp437.h"
 
 namespace host {
 namespace {
@@ -142,7 +142,7 @@ void ScreenPainter::PaintCells(pc::sim::Machine& machine, TerminalSize size, std
         out += "\x1b[" + SgrFor(attribute, adapter) + 'm';
         attribute_ = attribute;
       }
-      out += Cp437Utf8(static_cast<std::uint8_t>(cell & 0xFF));
+      out += pc::sim::Cp437Utf8(static_cast<std::uint8_t>(cell & 0xFF));
       shown_[i] = cell;
       // In the last column the terminal holds the cursor back for a wrap:
       // its position is not to be trusted.

@@ -82,8 +82,11 @@ DosResult DosCreate(const char* path) {
   return Outcome(carry, ax);
 }
 
-DosResult DosRead(std::uint16_t handle, void* buffer, std::uint16_t count) {
-  std::uint16_t ax = 0x3F00;
+namespace {
+
+// 3Fh and 40h take the same registers: handle in BX, count in CX, buffer at DS:DX.
+DosResult HandleTransfer(std::uint16_t ax, std::uint16_t handle, const void* buffer,
+                         std::uint16_t count) {
   bool carry;
   asm volatile("int $0x21"
                : "+a"(ax), "=@ccc"(carry)
@@ -92,14 +95,14 @@ DosResult DosRead(std::uint16_t handle, void* buffer, std::uint16_t count) {
   return Outcome(carry, ax);
 }
 
+}  // namespace
+
+DosResult DosRead(std::uint16_t handle, void* buffer, std::uint16_t count) {
+  return HandleTransfer(0x3F00, handle, buffer, count);
+}
+
 DosResult DosWrite(std::uint16_t handle, const void* buffer, std::uint16_t count) {
-  std::uint16_t ax = 0x4000;
-  bool carry;
-  asm volatile("int $0x21"
-               : "+a"(ax), "=@ccc"(carry)
-               : "b"(handle), "c"(count), "d"(Near(buffer))
-               : "memory");
-  return Outcome(carry, ax);
+  return HandleTransfer(0x4000, handle, buffer, count);
 }
 
 DosResult DosSeek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset,

@@ -12,7 +12,8 @@ void Mpu401::InstallOn(PortBus& bus, std::uint16_t base) {
 void Mpu401::InstallJumperless(PortBus& bus) {
   base_.reset();
   bus.Install(
-      0, 0xFFFF, [this](std::uint16_t port) -> std::uint8_t { return base_ ? Read(port) : 0xFF; },
+      0, PortBus::kAllPorts,
+      [this](std::uint16_t port) -> std::uint8_t { return base_ ? Read(port) : 0xFF; },
       [this](std::uint16_t port, std::uint8_t value) {
         // The reset goes to the command port, one above the data port.
         if (!base_ && value == kCommandReset && port > 0)

@@ -4,7 +4,7 @@
 
 namespace pc::sim {
 
-PortBus::Installation PortBus::Install(std::uint16_t first, std::uint16_t count, ReadHandler read,
+PortBus::Installation PortBus::Install(std::uint16_t first, std::uint32_t count, ReadHandler read,
                                        WriteHandler write) {
   Installation installation = next_installation_++;
   ranges_.push_back(

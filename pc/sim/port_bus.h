@@ -31,9 +31,11 @@ class PortBus {
   using Installation = std::uint32_t;
 
   // Maps count ports from first to the handlers (either may be empty: the
-  // device ignores writes, or its reads float). A later installation takes
-  // over the ports it shares with earlier ones until it is removed.
-  Installation Install(std::uint16_t first, std::uint16_t count, ReadHandler read,
+  // device ignores writes, or its reads float); kAllPorts from 0 is the whole
+  // 64 KiB space, FFFFh included. A later installation takes over the ports
+  // it shares with earlier ones until it is removed.
+  static constexpr std::uint32_t kAllPorts = 0x10000;
+  Installation Install(std::uint16_t first, std::uint32_t count, ReadHandler read,
                        WriteHandler write);
   void Remove(Installation installation);
 

@@ -36,55 +36,66 @@ def expected_syx(*names):
 _PC_FROM_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
 
 
+def _sgr_split(line):
+    """The pieces of one capture-pane -e line in order: a list of SGR
+    parameters for each SGR sequence, a one-character string for each cell.
+    Other escape characters are skipped."""
+    i = 0
+    while i < len(line):
+        if line[i] == "\x1b":
+            m = re.match(r"\x1b\[([0-9;:]*)m", line[i:])
+            if m:
+                yield [int(p) if p else 0 for p in m.group(1).replace(":", ";").split(";")]
+                i += len(m.group(0))
+            else:
+                i += 1
+            continue
+        yield line[i]
+        i += 1
+
+
 def _attributes_from_sgr_line(line, width, state):
     """Cells of one capture-pane -e line as PC attributes; None = default.
     tmux sends only SGR changes, also from one line to the next: state
     carries [fg, bg, blink] over."""
     cells = []
     fg, bg, blink = state
-    i = 0
-    while i < len(line):
-        if line[i] == "\x1b":
-            m = re.match(r"\x1b\[([0-9;:]*)m", line[i:])
-            if not m:
-                i += 1
-                continue
-            params = [int(p) if p else 0 for p in m.group(1).replace(":", ";").split(";")]
-            k = 0
-            while k < len(params):
-                p = params[k]
-                if p == 0:
-                    fg, bg, blink = None, None, False
-                elif p == 5:
-                    blink = True
-                elif p == 25:
-                    blink = False
-                elif 30 <= p <= 37:
-                    fg = _PC_FROM_ANSI[p - 30]
-                elif 90 <= p <= 97:
-                    fg = 8 + _PC_FROM_ANSI[p - 90]
-                elif p == 39:
-                    fg = None
-                elif 40 <= p <= 47:
-                    bg = _PC_FROM_ANSI[p - 40]
-                elif p == 49:
-                    bg = None
-                elif p in (38, 48) and k + 2 < len(params) and params[k + 1] == 5:
-                    n = params[k + 2]
-                    c = _PC_FROM_ANSI[n & 7] + (8 if n >= 8 else 0)
-                    if p == 38:
-                        fg = c
-                    else:
-                        bg = c & 7
-                    k += 2
-                k += 1
-            i += len(m.group(0))
+    for piece in _sgr_split(line):
+        if isinstance(piece, str):
+            if fg is None and bg is None and not blink:
+                cells.append(None)
+            else:
+                cells.append((0x80 if blink else 0) | ((bg or 0) << 4) | (7 if fg is None else fg))
             continue
-        if fg is None and bg is None and not blink:
-            cells.append(None)
-        else:
-            cells.append((0x80 if blink else 0) | ((bg or 0) << 4) | (7 if fg is None else fg))
-        i += 1
+        params = piece
+        k = 0
+        while k < len(params):
+            p = params[k]
+            if p == 0:
+                fg, bg, blink = None, None, False
+            elif p == 5:
+                blink = True
+            elif p == 25:
+                blink = False
+            elif 30 <= p <= 37:
+                fg = _PC_FROM_ANSI[p - 30]
+            elif 90 <= p <= 97:
+                fg = 8 + _PC_FROM_ANSI[p - 90]
+            elif p == 39:
+                fg = None
+            elif 40 <= p <= 47:
+                bg = _PC_FROM_ANSI[p - 40]
+            elif p == 49:
+                bg = None
+            elif p in (38, 48) and k + 2 < len(params) and params[k + 1] == 5:
+                n = params[k + 2]
+                c = _PC_FROM_ANSI[n & 7] + (8 if n >= 8 else 0)
+                if p == 38:
+                    fg = c
+                else:
+                    bg = c & 7
+                k += 2
+            k += 1
     state[:] = [fg, bg, blink]
     cells += [None] * (width - len(cells))
     return cells[:width]
@@ -103,26 +114,19 @@ def _renditions_from_sgr_line(line, width, state, colours):
     u underline, k blink, r reverse, h hidden; "" plain). Colour numbers seen
     are added to colours. state carries the set over from line to line."""
     cells = []
-    i = 0
-    while i < len(line):
-        if line[i] == "\x1b":
-            m = re.match(r"\x1b\[([0-9;:]*)m", line[i:])
-            if not m:
-                i += 1
-                continue
-            for p in [int(p) if p else 0 for p in m.group(1).replace(":", ";").split(";")]:
-                if p == 0:
-                    state.clear()
-                elif p in _RENDITION_ON:
-                    state.add(_RENDITION_ON[p])
-                elif p in _RENDITION_OFF:
-                    state.discard(_RENDITION_OFF[p])
-                elif _is_colour_number(p):
-                    colours.add(p)
-            i += len(m.group(0))
+    for piece in _sgr_split(line):
+        if isinstance(piece, str):
+            cells.append("".join(sorted(state)))
             continue
-        cells.append("".join(sorted(state)))
-        i += 1
+        for p in piece:
+            if p == 0:
+                state.clear()
+            elif p in _RENDITION_ON:
+                state.add(_RENDITION_ON[p])
+            elif p in _RENDITION_OFF:
+                state.discard(_RENDITION_OFF[p])
+            elif _is_colour_number(p):
+                colours.add(p)
     cells += [""] * (width - len(cells))
     return cells[:width]
 

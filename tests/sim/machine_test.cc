@@ -198,9 +198,13 @@ TEST_F(MachineTest, AJumperlessCardAnswersWhereTheProgramResetsIt) {
     std::uint8_t at_330;       // the status port at the default address after that
     bool addressed;
   } rows[] = {
-      {false, 0x300, 0xFE, 0xFF, true},       {false, 0x330, 0xFE, 0x3F | 0x80, true},
-      {false, 0x220, 0xFE, 0xFF, true},       {true, 0x300, 0xFF, 0x3F | 0x80, false},
+      {false, 0x300, 0xFE, 0xFF, true},
+      {false, 0x330, 0xFE, 0x3F | 0x80, true},
+      {false, 0x220, 0xFE, 0xFF, true},
+      {true, 0x300, 0xFF, 0x3F | 0x80, false},
       {true, 0x330, 0xFE, 0x3F | 0x80, true},
+      // The highest base the program takes: its command port is FFFFh.
+      {false, 0xFFFE, 0xFE, 0xFF, true},
   };
   for (const Row& row : rows) {
     pc::sim::MachineOptions options;

@@ -1,12 +1,15 @@
-// One key, one PC code on both front ends: every key the browser names, and
-// every ASCII key, with every combination of Shift, Ctrl and Alt, gives the
-// page the code glyf's key decoder gives for the same key from a terminal
-// (xterm's modifier encoding and CSI u).
+// One key, one press of the PC's keyboard on both front ends: every key the
+// browser names, with every combination of Shift, Ctrl and Alt, is the press
+// glyf's key parser makes of the same key from a terminal (xterm's modifier
+// encoding and CSI u), so the one table (pc/sim/keyboard.h) gives both the
+// same code. Text is where the two spell a press apart: a terminal reports
+// the key and Shift, the browser the character typed.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
-#include "host/terminal/key_decoder.h"
+#include "host/terminal/key_parser.h"
 #include "web/browser_key.h"
 
 namespace web {
@@ -34,36 +37,45 @@ std::string WithModifiers(std::string csi, int parameter) {
   return csi;
 }
 
-pc::KeyCode FromTerminal(const std::string& bytes) {
-  host::DecodeResult r = host::DecodeInput(bytes, {}, true);
-  return r.events.size() == 1 ? r.events[0].key : 0;
+std::optional<pc::sim::KeyPress> FromTerminal(const std::string& bytes) {
+  host::ParseResult r = host::ParseInput(bytes, {}, true);
+  if (r.events.size() != 1 || r.events[0].kind != host::TerminalEvent::Kind::kKey)
+    return std::nullopt;
+  return r.events[0].key;
 }
 
-TEST(BrowserKeyAndTerminal, SameCodeForTheSameKey) {
+TEST(BrowserKeyAndTerminal, NamedKeysAreTheSamePress) {
   for (int bits = 0; bits < 8; ++bits) {
     const bool shift = bits & 1, alt = bits & 2, ctrl = bits & 4;
     const int parameter = 1 + bits;  // xterm: 1 + (Shift 1 | Alt 2 | Ctrl 4)
     for (const Spelling& s : kNamedKeys) {
-      // glyf's decoder reads Ctrl+Shift+Tab as Shift+Tab; the BIOS lets Ctrl
-      // win over Shift (94h), as the page does. Left to the shared key table.
-      if (s.name == "Tab" && ctrl && shift && !alt) continue;
       const std::string bytes = WithModifiers(s.csi, parameter);
-      EXPECT_EQ(PcKeyCode({s.name, 0, shift, ctrl, alt}), FromTerminal(bytes))
+      EXPECT_EQ(KeyPressOf({s.name, 0, shift, ctrl, alt}), FromTerminal(bytes))
           << s.name << " with modifier parameter " << parameter;
     }
-    // Characters: the terminal reports the unshifted key, the browser the
-    // character; with Shift alone both mean the shifted character, which
-    // only letters share between the two spellings.
+  }
+}
+
+TEST(BrowserKeyAndTerminal, TextGivesTheSameCode) {
+  for (int bits = 0; bits < 8; ++bits) {
+    const bool shift = bits & 1, alt = bits & 2, ctrl = bits & 4;
+    const int parameter = 1 + bits;
+    // With Shift alone both mean the shifted character, which only letters
+    // share between the two spellings.
     for (char32_t c = 0x21; c < 0x7F; ++c) {
       if (shift && !(c >= 'a' && c <= 'z')) continue;
-      // In a terminal Ctrl+C, Ctrl+Z and Ctrl+\ are job control, not keys;
-      // the page hands them to the program, which refuses them.
-      const bool job_control =
-          ctrl && !alt && (c == 'c' || c == 'C' || c == 'z' || c == 'Z' || c == '\\');
-      if (job_control) continue;
       const std::string bytes = "\x1b[" + std::to_string(c) + ";" + std::to_string(parameter) + "u";
+      // In a terminal Ctrl with a key whose control character is 03h, 1Ah or
+      // 1Ch (C, Z, \ and |) is job control, not a key; the page hands it to
+      // the program, which refuses it.
+      const char32_t control = c & 0x1F;
+      const bool job_control =
+          ctrl && !alt && c >= 0x40 && (control == 0x03 || control == 0x1A || control == 0x1C);
+      if (job_control) continue;
+      std::optional<pc::sim::KeyPress> terminal = FromTerminal(bytes);
+      ASSERT_TRUE(terminal) << testing::PrintToString(bytes);
       char32_t typed = shift && !ctrl && !alt ? c - 'a' + 'A' : c;
-      EXPECT_EQ(PcKeyCode({"", typed, shift, ctrl, alt}), FromTerminal(bytes))
+      EXPECT_EQ(PcKeyCode({"", typed, shift, ctrl, alt}), pc::sim::PcKeyCode(*terminal).value_or(0))
           << "U+" << static_cast<int>(c) << " with modifier parameter " << parameter;
     }
   }

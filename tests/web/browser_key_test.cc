@@ -1,6 +1,5 @@
 // Browser keys as PC key codes: every key of the name field's tables, the
-// BIOS's order of Alt over Ctrl over Shift, and the same code as the
-// terminal front end gives for the same key with the same modifiers.
+// BIOS's order of Alt over Ctrl over Shift, and text as the layout types it.
 #include "web/browser_key.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +69,7 @@ const KeyCase kFieldKeys[] = {
     {Named("Tab", true, true), pc::ExtendedKeyCode(148)},
     // Text: the character typed, in code page 437.
     {Typed('A', true), 'A'},
+    {Typed('a', true), 'a'},  // Shift with Caps Lock on types the small letter, as on a PC
     {Typed('~'), '~'},
     {Typed(U'é'), 0x82},
     {Typed(U'£', true), 0x9C},

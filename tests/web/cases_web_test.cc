@@ -1,7 +1,8 @@
 // The case files on the third machine, the browser page: each case the page
 // can set up runs in headless Chromium (run_case.js presses its keys as a
 // user would) and is checked by the same expectations as on the simulated
-// PC and in DOSBox. A case the page cannot set up says why it is left out.
+// PC and in DOSBox. A case the page cannot set up says why it is left out:
+// each needs something no user of the page can bring about.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -29,20 +30,25 @@ std::vector<Case> LoadCases() {
   }
 }
 
-// Why the page cannot run a case, or empty: the page's drive holds GLYF.CFG
-// alone (beside C:\GLYF.EXE, as an ordinary file), its clock is the
-// browser's, its screen starts empty, and its card is jumperless.
+// Why the page cannot run a case, or empty. Each is a state no user of the
+// page can reach: its program is always C:\GLYF.EXE, its clock is the
+// browser's, its PC starts with an empty screen (no DOS prompt before it),
+// its drive holds GLYF.CFG alone with no attributes, and its card is
+// jumperless, so it answers at whatever address GLYF.CFG names.
 std::string NotOnThePage(const Case& c) {
   if (c.program != "C:\\GLYF.EXE") return "the page's program is always C:\\GLYF.EXE";
   if (c.timer_still) return "the page's BIOS tick follows the browser's clock";
-  if (!c.before.empty()) return "the page's screen starts empty";
+  if (!c.before.empty())
+    return "the page's PC starts with an empty screen, no DOS prompt before it";
   if (c.exit_status == app::kExitInterfaceTimeout)
-    return "the page's card answers wherever GLYF.CFG says (page_test.js and midi_test.js "
-           "cover the time-out)";
+    return "the page's card is jumperless and answers at any address GLYF.CFG names; the "
+           "page's time-out, an output failing during a run, is midi_test.js's";
   for (const DriveFiles* files : {&c.files, &c.files_after})
     for (const auto& [name, file] : *files) {
       if (name != "GLYF.CFG") return "the page's drive keeps GLYF.CFG alone";
-      if (file.read_only) return "the page keeps no read-only attribute";
+      if (file.read_only)
+        return "the page's GLYF.CFG lives in the browser's storage, which has "
+               "no read-only attribute";
     }
   return "";
 }

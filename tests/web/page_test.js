@@ -112,9 +112,14 @@ test('every key of the field: editing keys, the twenty exit keys, refused keys b
     await waitForField(p, '', `${k} to send the name`);
     names.push(name);
   }
-  // Keys the field does not take beep and change nothing.
+  // Keys the field does not take beep and change nothing: F1-F10 with Shift,
+  // Ctrl or Alt are keys of their own to the PC, and Ctrl+Shift+Tab is
+  // Ctrl+Tab, not Shift+Tab, as the BIOS lets Ctrl win.
   const beepsBefore = await p.evaluate(() => window.beepsHeard);
-  const refused = ['Shift+F1', 'Control+F1', 'Alt+F1', 'Control+Tab', {text: '~'}, 'ArrowLeft'];
+  const refused = [];
+  for (const held of ['Shift', 'Control', 'Alt'])
+    for (let n = 1; n <= 10; ++n) refused.push(`${held}+F${n}`);
+  refused.push('Control+Tab', 'Control+Shift+Tab', {text: '~'}, 'ArrowLeft');
   await h.press(p, ...refused, {text: 'end'});
   await waitForField(p, 'end', 'the field after the refused keys');
   await h.press(p, 'Enter');
@@ -151,10 +156,16 @@ test('keys the browser would act on stay with the program while the screen has f
     window.addEventListener('keydown', (e) => window.keyEvents.push(e), true);
     window.pageMark = 'still this page';
   });
-  for (const k of ['F1', 'F5', 'Control+a', 'Control+g', 'Backspace', 'Tab', 'F12']) await h.press(p, k);
+  const browserKeys = ['F1', 'F5', 'Control+a', 'Control+g', 'Backspace', 'Tab'];
+  // Ctrl+F5 reloads, Shift+F10 opens the context menu, Alt+F opens the menu,
+  // Ctrl+Backspace, Page Up/Down and Ctrl+Home/End scroll or edit.
+  const fieldKeys = ['Control+F5', 'Shift+F10', 'Alt+F4', 'Control+F1', 'Shift+F3', 'Alt+f',
+                     'Control+Backspace', 'PageUp', 'PageDown', 'Control+Home', 'Control+End'];
+  for (const k of [...browserKeys, ...fieldKeys, 'F12']) await h.press(p, k);
   const kept = await p.evaluate(() => Object.fromEntries(window.keyEvents.map(
-    (e) => [`${e.ctrlKey ? 'Control+' : ''}${e.key}`, e.defaultPrevented])));
-  for (const k of ['F1', 'F5', 'Control+a', 'Control+g', 'Backspace', 'Tab'])
+    (e) => [`${e.ctrlKey ? 'Control+' : ''}${e.shiftKey ? 'Shift+' : ''}${e.altKey ? 'Alt+' : ''}${
+      e.key}`, e.defaultPrevented])));
+  for (const k of [...browserKeys, ...fieldKeys])
     assert.equal(kept[k], true, `${k} is kept from the browser`);
   assert.equal(kept.F12, false, 'F12 stays with the browser');
   assert.equal(await p.evaluate(() => window.pageMark), 'still this page', 'F5 did not reload');
@@ -167,7 +178,8 @@ test('keys the browser would act on stay with the program while the screen has f
   await h.settled(p);
   await p.locator('#screen').click();
   await h.press(p, {text: 'kept'}, 'Enter');
-  const names = ['', '', '', '', '', 'kept'];  // F1, F5, Ctrl+A, Ctrl+G and Tab sent the empty field
+  // F1, F5, Ctrl+A, Ctrl+G, Tab, Page Up and Page Down sent the empty field.
+  const names = ['', '', '', '', '', '', '', 'kept'];
   assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx(...names));
   await p.context().close();
 });
@@ -231,20 +243,29 @@ test('the end of a run: the screen stays, the page offers to start again', async
   await p.context().close();
 });
 
-test('an address typed on the first screen: the card answers there from the next start', async () => {
+test('the card is jumperless: it answers at the address typed on the first screen', async () => {
   const p = await h.openPage(browser);
-  await h.press(p, {text: '300'}, 'Enter');
+  await h.press(p, {text: '303'}, 'Enter');
+  await h.waitForText(p, '[Glyphcaster 1.2]', 'the name window in the same run');
+  await h.press(p, {text: 'at 303'}, 'Enter');
+  assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx('at 303'));
+  assert.equal(await p.evaluate(() => localStorage.getItem('glyphcaster.GLYF.CFG')), '303\r\n');
+  await p.reload();
   await h.settled(p);
-  // The card sat at the factory address during this run.
-  assert.match((await h.screen(p)).text, /The MIDI interface at 300h does not respond\./);
-  assert.equal(await p.evaluate(() => GlyfPage.exitStatus), 2);
-  assert.match(await p.locator('#ended-reason').textContent(), /from the next start at 300h/);
-  await p.locator('#restart').click();
-  await h.settled(p);
-  await h.waitForText(p, '[Glyphcaster 1.2]', 'the name window on the next start');
-  await h.press(p, {text: 'at 300'}, 'Enter');
-  assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx('at 300'));
+  await h.waitForText(p, '[Glyphcaster 1.2]', 'the name window at the kept address');
+  await h.press(p, {text: 'again'}, 'Enter');
+  assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx('again'));
   await p.context().close();
+});
+
+test('the card answers at every address a kept GLYF.CFG may name', async () => {
+  for (const config of ['300\r\n', '2A0', '-330', 'FFFE', '100']) {
+    const p = await h.openPage(browser, {storage: {'glyphcaster.GLYF.CFG': config}});
+    await h.waitForText(p, '[Glyphcaster 1.2]', `the name window with GLYF.CFG "${config}"`);
+    await h.press(p, {text: 'kept'}, 'Enter');
+    assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx('kept'), `GLYF.CFG "${config}"`);
+    await p.context().close();
+  }
 });
 
 test('the monochrome adapter: chosen on the page, used from the next start', async () => {

@@ -151,6 +151,9 @@ class MidiOutput {
     return 'MIDI: no output chosen; messages are kept for download';
   }
 
+  // The status line: where messages go, connected or not, the last name and
+  // its bytes, the counts. Composed here until glyf's status model
+  // (host/status) composes it for both front ends.
   update() {
     const parts = [this.where()];
     if (this.last) {

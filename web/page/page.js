@@ -73,11 +73,6 @@ const GlyfPage = {
     this.stopReason = reason;
   },
 
-  cardMoves(address) {
-    this.cardNote = `The page's MIDI interface answers wherever GLYF.CFG says when the ` +
-      `program starts: from the next start at ${address.toString(16).toUpperCase()}h.`;
-  },
-
   // ---- the page ----
 
   key(key) {
@@ -104,7 +99,6 @@ const GlyfPage = {
     this.running = true;
     this.exitStatus = null;
     this.stopReason = null;
-    this.cardNote = null;
     this.keys = [];
     document.getElementById('ended').hidden = true;
     document.getElementById('screen').focus();
@@ -126,7 +120,6 @@ const GlyfPage = {
       lines.push(`The program has ended (exit status ${status}).`);
     }
     if (this.midi.failure) lines.push(`The MIDI output failed: ${this.midi.failure}.`);
-    if (this.cardNote) lines.push(this.cardNote);
     document.getElementById('ended-reason').textContent = lines.join(' ');
     document.getElementById('ended').hidden = false;
     this.showConfig();

@@ -1,8 +1,8 @@
-#include "host/terminal/cp437.h"
+#include "pc/sim/cp437.h"
 
 #include <array>
 
-namespace host {
+namespace pc::sim {
 
 const char32_t kCp437[256] = {
     // 00h-1Fh: the glyphs the PC's character generator has for control codes.
@@ -308,4 +308,4 @@ std::uint8_t Cp437FromUnicode(char32_t code_point) {
   return 0;
 }
 
-}  // namespace host
+}  // namespace pc::sim

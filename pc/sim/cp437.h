@@ -1,11 +1,13 @@
-// Code page 437, the PC's character set, as Unicode: the glyphs the PC shows
-// for every byte, control codes included (01h is a smiling face, 7Fh a house).
+// Code page 437, the PC's character set, as Unicode: the glyphs the PC's
+// character generator shows for every byte, control codes included (01h is a
+// smiling face, 7Fh a house), and the byte a character typed on the host is
+// on the PC. What both front ends paint and read keys with.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-namespace host {
+namespace pc::sim {
 
 extern const char32_t kCp437[256];
 
@@ -18,4 +20,4 @@ std::uint8_t Cp437FromUnicode(char32_t code_point);
 
 std::string Utf8(char32_t code_point);
 
-}  // namespace host
+}  // namespace pc::sim

@@ -1,15 +1,15 @@
-// The key map alone: canonical keys to the codes the BIOS gives (pc/key_codes.h).
-#include "host/terminal/key_map.h"
+// The PC keyboard's one table: key presses to the codes the BIOS gives
+// (pc/key_codes.h), whichever front end the press came from.
+#include "pc/sim/keyboard.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <optional>
 
-namespace host {
+namespace pc::sim {
 namespace {
 
-TEST(KeyMap, NamedKeysInTheFourBiosStates) {
+TEST(Keyboard, NamedKeysInTheFourBiosStates) {
   struct Case {
     Key key;
     pc::KeyCode plain, shift, ctrl, alt;
@@ -34,11 +34,14 @@ TEST(KeyMap, NamedKeysInTheFourBiosStates) {
     EXPECT_EQ(PcKeyCode({c.key, 0, {.shift = true}}), c.shift);
     EXPECT_EQ(PcKeyCode({c.key, 0, {.ctrl = true}}), c.ctrl);
     EXPECT_EQ(PcKeyCode({c.key, 0, {.alt = true}}), c.alt);
-    EXPECT_EQ(PcKeyCode({c.key, 0, {.alt = true, .ctrl = true}}), c.alt);  // Alt wins
+    // The BIOS looks at Alt, then Ctrl, then Shift: Ctrl+Shift+Tab is Ctrl+Tab.
+    EXPECT_EQ(PcKeyCode({c.key, 0, {.alt = true, .ctrl = true}}), c.alt);
+    EXPECT_EQ(PcKeyCode({c.key, 0, {.shift = true, .ctrl = true}}), c.ctrl);
+    EXPECT_EQ(PcKeyCode({c.key, 0, {.shift = true, .alt = true}}), c.alt);
   }
 }
 
-TEST(KeyMap, CharacterKeys) {
+TEST(Keyboard, CharacterKeys) {
   struct Case {
     const char* name;
     char32_t character;
@@ -55,7 +58,8 @@ TEST(KeyMap, CharacterKeys) {
       {"Alt+letter: its scan code", 'a', {.alt = true}, -30},
       {"Alt+digit", '1', {.alt = true}, -120},
       {"Alt+sign without a scan code", '!', {.alt = true}, std::nullopt},
-      {"Ctrl+Alt+letter as ESC and a control character", 0x01, {.alt = true}, -30},
+      {"Ctrl+Shift+letter", 'a', {.shift = true, .ctrl = true}, pc::kKeyCtrlA},
+      {"Alt with a control character: Ctrl+Alt+letter", 0x01, {.alt = true}, -30},
       {"control character as typed", 0x01, {}, pc::kKeyCtrlA},
       {"code page 437", U'\u00e9', {}, 0x82},
       {"not in code page 437", U'\u20ac', {}, std::nullopt},
@@ -67,25 +71,5 @@ TEST(KeyMap, CharacterKeys) {
   }
 }
 
-TEST(KeyMap, JobControlKeysAreSignalsAndNoPcKeys) {
-  struct Case {
-    TerminalKey key;
-    int signal_number;
-  };
-  const Case cases[] = {
-      {{Key::kInterrupt, 0, {}}, SIGINT}, {{Key::kInterrupt, 0, {.alt = true}}, SIGINT},
-      {{Key::kQuit, 0, {}}, SIGQUIT},     {{Key::kSuspend, 0, {}}, SIGTSTP},
-      {{Key::kCharacter, 3, {}}, 0},      {{Key::kCharacter, 'c', {.ctrl = true}}, 0},
-      {{Key::kEscape, 0, {}}, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.key.key));
-    EXPECT_EQ(TerminalSignal(c.key), c.signal_number);
-    if (c.signal_number != 0) {
-      EXPECT_EQ(PcKeyCode(c.key), std::nullopt);
-    }
-  }
-}
-
 }  // namespace
-}  // namespace host
+}  // namespace pc::sim

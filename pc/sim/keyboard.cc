@@ -1,25 +1,20 @@
-#include "host/terminal/key_map.h"
+#include "pc/sim/keyboard.h"
 
-#include <signal.h>
+#include "pc/sim/cp437.h"
 
-#include "host/terminal/cp437.h"
-
-namespace host {
+namespace pc::sim {
 namespace {
 
-using pc::ExtendedKeyCode;
-using pc::FunctionKeyCode;
-using pc::KeyCode;
-
-// A named key's codes in the states the BIOS tells apart; like the BIOS, Alt
-// wins over Ctrl, and Ctrl over Shift, except where ctrl_shift says otherwise.
+// A named key's codes in the four states the BIOS tells apart: its keyboard
+// handler looks at Alt first, then Ctrl, then Shift, so Ctrl+Shift+Tab is
+// Ctrl+Tab (00h 94h) and Ctrl+Alt+F1 is Alt+F1.
 struct KeyRow {
   Key key;
-  KeyCode plain, shift, ctrl, alt, ctrl_shift;
+  KeyCode plain, shift, ctrl, alt;
 };
 
 constexpr KeyRow Row(Key key, KeyCode plain, KeyCode shift, KeyCode ctrl, KeyCode alt) {
-  return {key, plain, shift, ctrl, alt, ctrl};
+  return {key, plain, shift, ctrl, alt};
 }
 
 constexpr KeyRow Extended(Key key, std::uint8_t plain, std::uint8_t ctrl, std::uint8_t alt) {
@@ -42,9 +37,7 @@ constexpr KeyRow Function(int n) {
 
 constexpr KeyRow kNamedKeys[] = {
     Row(Key::kEnter, pc::kKeyEnter, pc::kKeyEnter, pc::kKeyCtrlEnter, ExtendedKeyCode(28)),
-    // Ctrl+Shift+Tab reads as Shift+Tab.
-    {Key::kTab, pc::kKeyTab, pc::kKeyShiftTab, ExtendedKeyCode(148), ExtendedKeyCode(165),
-     pc::kKeyShiftTab},
+    Row(Key::kTab, pc::kKeyTab, pc::kKeyShiftTab, ExtendedKeyCode(148), ExtendedKeyCode(165)),
     Row(Key::kBackspace, pc::kKeyBackspace, pc::kKeyBackspace, pc::kKeyCtrlBackspace,
         ExtendedKeyCode(14)),
     Row(Key::kEscape, pc::kKeyEscape, pc::kKeyEscape, pc::kKeyEscape, pc::kKeyEscape),
@@ -74,7 +67,7 @@ constexpr KeyRow kNamedKeys[] = {
 
 KeyCode NamedKeyCode(const KeyRow& row, Modifiers m) {
   if (m.alt) return row.alt;
-  if (m.ctrl) return m.shift ? row.ctrl_shift : row.ctrl;
+  if (m.ctrl) return row.ctrl;
   if (m.shift) return row.shift;
   return row.plain;
 }
@@ -119,7 +112,7 @@ std::optional<KeyCode> AltCharacter(char32_t c) {
     default:
       break;
   }
-  // Ctrl+Alt+letter arrives as ESC and the control character.
+  // Alt with a control character is Ctrl+Alt with its letter.
   if (c >= 1 && c <= 26) return AltCharacter('a' + c - 1);
   return std::nullopt;
 }
@@ -151,9 +144,9 @@ std::optional<KeyCode> CtrlCharacter(char32_t c) {
 
 std::optional<KeyCode> CharacterCode(char32_t c, Modifiers m) {
   if (c >= 0x80) {
-    std::uint8_t pc = Cp437FromUnicode(c);
-    if (pc == 0 || m.alt || m.ctrl) return std::nullopt;
-    return pc;
+    std::uint8_t code = Cp437FromUnicode(c);
+    if (code == 0 || m.alt || m.ctrl) return std::nullopt;
+    return code;
   }
   if (m.alt) return AltCharacter(c);
   if (m.ctrl) return CtrlCharacter(c);
@@ -163,24 +156,11 @@ std::optional<KeyCode> CharacterCode(char32_t c, Modifiers m) {
 
 }  // namespace
 
-std::optional<pc::KeyCode> PcKeyCode(const TerminalKey& key) {
-  if (key.key == Key::kCharacter) return CharacterCode(key.character, key.modifiers);
+std::optional<pc::KeyCode> PcKeyCode(const KeyPress& press) {
+  if (press.key == Key::kCharacter) return CharacterCode(press.character, press.modifiers);
   for (const KeyRow& row : kNamedKeys)
-    if (row.key == key.key) return NamedKeyCode(row, key.modifiers);
+    if (row.key == press.key) return NamedKeyCode(row, press.modifiers);
   return std::nullopt;
 }
 
-int TerminalSignal(const TerminalKey& key) {
-  switch (key.key) {
-    case Key::kInterrupt:
-      return SIGINT;
-    case Key::kQuit:
-      return SIGQUIT;
-    case Key::kSuspend:
-      return SIGTSTP;
-    default:
-      return 0;
-  }
-}
-
-}  // namespace host
+}  // namespace pc::sim

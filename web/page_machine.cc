@@ -1,0 +1,15 @@
+#include "web/page_machine.h"
+
+namespace web {
+
+pc::sim::MachineOptions PageMachineOptions(bool mono, const std::filesystem::path& drive_c) {
+  pc::sim::MachineOptions options;
+  options.adapter = mono ? pc::sim::Adapter::kMono : pc::sim::Adapter::kColour;
+  options.drive_c = drive_c;
+  // A page has no jumpers to set: the card settles where the program sends
+  // its first reset.
+  options.mpu_pinned = false;
+  return options;
+}
+
+}  // namespace web
