@@ -110,6 +110,13 @@ class JackServer:
             except Failure:
                 pass
             _terminate(self.process)
+        # The semaphores its clients left behind (named after the server).
+        for f in os.listdir("/dev/shm"):
+            if f.startswith("jack_sem.") and ("_%s_" % self.name) in f:
+                try:
+                    os.remove(os.path.join("/dev/shm", f))
+                except OSError:
+                    pass
         self.log.close()
 
 
