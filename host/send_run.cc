@@ -82,15 +82,16 @@ GlyfEnd SendNames(const Options& options, GlyfOutputs& outputs,
   }
   // Closing a port waits until JACK has taken the last message.
   outputs.outputs.clear();
-  WriteAll(io.err, "glyf: " + log.Summary() + "\n");
+  // As on the terminal: the program's own words, then glyf's on the output,
+  // then the count last.
+  if (fault.empty() && status != app::kExitNormal)
+    WriteAll(io.err, "glyf: " + SafeText(LastPrintedLine(machine)) + "\n");
   if (!card.failure().empty())
     WriteAll(io.err, "glyf: the MIDI output failed: " + SafeText(card.failure()) + "\n");
-  if (!fault.empty()) {
+  if (!fault.empty())
     WriteAll(io.err, "glyf: the simulated PC stopped: " + SafeText(fault) + "\n");
-    return {app::kExitSetUpError, 0};
-  }
-  if (status != app::kExitNormal)
-    WriteAll(io.err, "glyf: " + SafeText(LastPrintedLine(machine)) + "\n");
+  WriteAll(io.err, "glyf: " + log.Summary() + "\n");
+  if (!fault.empty()) return {app::kExitSetUpError, 0};
   return {status, 0};
 }
 
