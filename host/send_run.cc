@@ -88,8 +88,7 @@ GlyfEnd SendNames(const Options& options, GlyfOutputs& outputs,
     WriteAll(io.err, "glyf: " + SafeText(LastPrintedLine(machine)) + "\n");
   if (!card.failure().empty())
     WriteAll(io.err, "glyf: the MIDI output failed: " + SafeText(card.failure()) + "\n");
-  if (!fault.empty())
-    WriteAll(io.err, "glyf: the simulated PC stopped: " + SafeText(fault) + "\n");
+  if (!fault.empty()) WriteAll(io.err, "glyf: the simulated PC stopped: " + SafeText(fault) + "\n");
   WriteAll(io.err, "glyf: " + log.Summary() + "\n");
   if (!fault.empty()) return {app::kExitSetUpError, 0};
   return {status, 0};

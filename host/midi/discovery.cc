@@ -47,6 +47,7 @@ FoundMidi DiscoverMidiSystems() {
   if (!jack::ServerMayRun(jack::ServerName(), ::getuid())) return found;
   jack::ClientOptions options;
   options.client_name = kVirtualPortName;
+  options.output_port = kVirtualPortName;
   jack::JackClient::Opened opened = jack::JackClient::Open(options);
   if (opened.error == jack::JackError::kTimedOut)
     found.jack_problem = JackServerFailure(opened.error);

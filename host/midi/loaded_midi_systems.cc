@@ -54,7 +54,9 @@ std::unique_ptr<MidiSystems> FindMidiSystems() {
     std::error_code e;
     if (!std::filesystem::exists(place, e)) continue;
     // Kept for the whole run: the outputs it makes live until the end.
-    void* module = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Lazily bound: resolving every symbol of its libraries at once costs
+    // the start-up more than the calls a run makes.
+    void* module = ::dlopen(place.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!module) {
       why = "glyf's MIDI module did not load: " + std::string(::dlerror());
       break;

@@ -51,6 +51,11 @@ struct JackClient::Impl {
   // graph as it runs; anywhere else jack_port_connected sleeps 1.1 periods
   // while a graph change is pending (after every connect or new port).
   std::atomic<int> connected{-1};
+  // Cycles left in which a connection we made may still be on its way into
+  // the graph (the server switches graphs at a cycle's start): meanwhile it
+  // counts as made, and a send waits for it, or a message in that cycle
+  // would go to no one.
+  std::atomic<int> connecting_cycles{0};
   std::atomic<bool> gone{false};
   std::atomic<bool> waiting{false};
   std::atomic<std::uint64_t> cycles{0};
@@ -79,6 +84,10 @@ struct JackClient::Impl {
     std::uint64_t cycle = s.cycles.load(std::memory_order_relaxed) + 1;
     if (jack_port_t* port = s.port.load()) {
       int connected = jack_port_connected(port) > 0 ? 1 : 0;
+      if (int left = s.connecting_cycles.load(); left > 0) {
+        s.connecting_cycles.store(connected ? 0 : left - 1);
+        if (left > 1) connected = 1;
+      }
       // Changes are rare; the eventfd write does not block.
       if (s.connected.exchange(connected) != connected) s.NoteChange();
       void* buffer = jack_port_get_buffer(port, frames);
@@ -213,6 +222,18 @@ JackClient::Opened JackClient::Open(const ClientOptions& options) {
   impl->client = *opened;
   jack_set_process_callback(impl->client, &Impl::Process, impl.get());
   jack_on_info_shutdown(impl->client, &Impl::Shutdown, impl.get());
+  if (!options.output_port.empty()) {
+    std::string name = options.output_port;
+    auto port = CallBefore(deadline, [impl, name] {
+      return jack_port_register(impl->client, name.c_str(), JACK_DEFAULT_MIDI_TYPE,
+                                JackPortIsOutput, 0);
+    });
+    if (!port || !*port) {
+      CallBefore(deadline, [impl] { return jack_client_close(impl->client); });
+      return {nullptr, port ? JackError::kPortRefused : JackError::kTimedOut};
+    }
+    impl->port.store(*port);
+  }
   auto activated = CallBefore(deadline, [impl] { return jack_activate(impl->client); });
   if (!activated || *activated != 0) {
     CallBefore(deadline, [impl] { return jack_client_close(impl->client); });
@@ -263,9 +284,9 @@ std::error_code JackClient::Connect(const std::string& destination) {
   });
   if (!r) return impl_->TimedOut();
   if (*r == 0 || *r == EEXIST) {
-    // Until the process callback sees the graph with it.
-    int unknown = -1;
-    impl_->connected.compare_exchange_strong(unknown, 1);
+    // Eight cycles are plenty for a server that runs.
+    impl_->connecting_cycles.store(8);
+    impl_->connected.store(1);
     return {};
   }
   return impl_->gone.load() ? JackError::kServerGone : JackError::kPortRefused;
@@ -301,8 +322,9 @@ std::error_code JackClient::Send(std::span<const std::uint8_t> message) {
   if (s.Stalled()) return JackError::kTimedOut;
   auto deadline = Clock::now() + s.wait_bound;
   std::size_t need = sizeof(Frame) + message.size();
-  std::error_code e =
-      s.WaitFor([&] { return jack_ringbuffer_write_space(s.ring) >= need; }, deadline);
+  // A connection just made: into the graph first.
+  std::error_code e = s.WaitFor([&] { return s.connecting_cycles.load() == 0; }, deadline);
+  if (!e) e = s.WaitFor([&] { return jack_ringbuffer_write_space(s.ring) >= need; }, deadline);
   if (e) return e == JackError::kTimedOut ? s.TimedOut() : e;
   Frame f{++s.last_seq, message.size()};
   jack_ringbuffer_write(s.ring, reinterpret_cast<const char*>(&f), sizeof f);

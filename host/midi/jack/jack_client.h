@@ -28,6 +28,10 @@ struct ClientOptions {
   // How long each call waits for the server in all: for its process cycle,
   // for room, or for the answer to a request (open, port, connect, close).
   std::chrono::milliseconds wait_bound{1000};
+  // Our MIDI output port, registered before the client is activated when
+  // not empty (as OpenOutput would later): a port made on an active client
+  // costs the server a graph change while the user waits.
+  std::string output_port = {};
 };
 
 struct PortInfo {

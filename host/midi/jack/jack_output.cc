@@ -65,8 +65,9 @@ OpenedOutput OpenJackOutput(std::unique_ptr<jack::JackClient> client, const Port
     std::error_code e = jack::JackError::kNoServer;
     return {nullptr, {e, JackServerFailure(e)}};
   }
-  if (std::error_code e = client->OpenOutput(kVirtualPortName))
-    return {nullptr, {e, JackServerFailure(e)}};
+  if (client->output_name().empty())
+    if (std::error_code e = client->OpenOutput(kVirtualPortName))
+      return {nullptr, {e, JackServerFailure(e)}};
   std::string destination;
   if (choice.kind == PortChoice::Kind::kPort) {
     destination = choice.port.name;
