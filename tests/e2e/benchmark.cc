@@ -497,10 +497,13 @@ int main(int argc, char** argv) {
   End(c);
   Child y = Spawn(yardstick.argv, yardstick.env);
   ReadUntilShown(y, "ready");
+  // Connected to the receiver as glyf is while idle: each cycle it then
+  // wakes the receiver too.
+  bool yardstick_connected = rx.Connect("gb" + tag + "tx:out");
   Idle yardstick_idle = IdleOf(y, 3s);
   long yardstick_peak = PeakResidentKib(y.pid);
   std::vector<double> yardstick_latency;
-  if (rx.Connect("gb" + tag + "tx:out")) yardstick_latency = EnterToArrival(y, rx, 60, false);
+  if (yardstick_connected) yardstick_latency = EnterToArrival(y, rx, 60, false);
   End(y);
   Row("Enter to arrival, median (ms)", glyf_jack.label, Median(glyf_latency), yardstick.label,
       Median(yardstick_latency), "ms");

@@ -6,7 +6,9 @@
 // 16 KB ring and spins on sched_yield while the ring is full, for ever when
 // the server has died or stopped; JACK goes through our own client
 // (host/midi/jack/). Its ALSA backend has no ring of its own and no spin:
-// a send hands the event to the sequencer (snd_seq_event_output and a drain).
+// a send hands the events to the sequencer (snd_seq_event_output and a
+// drain) on a handle opened non-blocking, so a sequencer that cannot take
+// them is RtMidi's warning, which fails the send, never a wait.
 #pragma once
 
 #include <RtMidi.h>

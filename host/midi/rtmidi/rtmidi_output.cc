@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/midi/midi_error.h"
+#include "host/midi/rtmidi/alsa_subscribers.h"
 #include "host/midi/rtmidi/rtmidi_api.h"
 
 namespace host {
@@ -38,8 +39,11 @@ MidiError FromRtMidi(RtMidiError::Type type) {
 
 class RtMidiOutput : public MessageOutput {
  public:
-  RtMidiOutput(std::unique_ptr<RtMidiOut> out, std::string destination)
-      : out_(std::move(out)), destination_(std::move(destination)) {
+  RtMidiOutput(std::unique_ptr<RtMidiOut> out, std::string destination,
+               std::unique_ptr<AlsaSubscribers> subscribers = nullptr)
+      : out_(std::move(out)),
+        destination_(std::move(destination)),
+        subscribers_(std::move(subscribers)) {
     out_->setErrorCallback(&RtMidiOutput::OnError, this);
   }
   ~RtMidiOutput() override {
@@ -62,10 +66,17 @@ class RtMidiOutput : public MessageOutput {
   }
 
   // A chosen port is ours alone: RtMidi subscribed to it, and a send checks
-  // it is still there. Who subscribed to our virtual port RtMidi does not
-  // tell.
+  // it is still there. Who subscribed to our virtual port the sequencer
+  // tells, where it will.
   Reach reach() const override {
-    return destination_.empty() ? Reach::kUnknown : Reach::kConnected;
+    if (!destination_.empty()) return Reach::kConnected;
+    int count = subscribers_ ? subscribers_->Count() : -1;
+    if (count < 0) return Reach::kUnknown;
+    return count > 0 ? Reach::kConnected : Reach::kNotConnected;
+  }
+  int change_fd() const override { return subscribers_ ? subscribers_->fd() : -1; }
+  void TakeChange() override {
+    if (subscribers_) subscribers_->Drain();
   }
 
  private:
@@ -82,8 +93,9 @@ class RtMidiOutput : public MessageOutput {
   }
 
   std::unique_ptr<RtMidiOut> out_;
-  std::string destination_;  // empty for a virtual port
-  OutputFailure error_;      // set by RtMidi's error callback during a send
+  std::string destination_;                       // empty for a virtual port
+  std::unique_ptr<AlsaSubscribers> subscribers_;  // of the virtual port, where told
+  OutputFailure error_;                           // set by RtMidi's error callback during a send
 };
 
 }  // namespace
@@ -104,7 +116,9 @@ OpenedOutput OpenAlsaOutput(const PortChoice& choice) {
     if (choice.kind == PortChoice::Kind::kVirtual) {
       auto out = NewAlsaRtMidiOut();
       out->openVirtualPort(kVirtualPortName);
-      return {std::make_unique<RtMidiOutput>(std::move(out), ""), {}};
+      return {std::make_unique<RtMidiOutput>(std::move(out), "",
+                                             AlsaSubscribers::Watch(kVirtualPortName)),
+              {}};
     }
   } catch (const RtMidiError& e) {
     return {nullptr, {FromRtMidi(e.getType()), e.getMessage()}};
