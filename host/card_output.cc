@@ -25,12 +25,16 @@ bool CardOutput::Put(std::uint8_t byte) {
   assembler_.Put(byte, messages_);
   bool delivered = true;
   for (const auto& message : messages_) {
-    for (const auto& out : outputs_)
-      if (delivered && !out->Send(message)) {
+    for (std::size_t i = 0; i < outputs_.size() && delivered; ++i) {
+      MessageOutput& out = *outputs_[i];
+      if (!out.Send(message)) {
         if (on_send_failed) on_send_failed();
         delivered = false;
-        failure_ = out->failure().text;
+        failure_ = out.failure().text;
+      } else if (i == 0) {
+        log_.Delivered(message, out.reach());
       }
+    }
   }
   messages_.clear();
   return delivered;

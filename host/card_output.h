@@ -1,8 +1,10 @@
 // The simulated PC as glyf's options build it, and its MPU-401's MIDI OUT
 // going to glyf's outputs: the byte stream assembled into whole messages, each
 // handed to every output in turn. A failed output fails the byte, which the
-// program meets as the card's time-out. A run on the terminal and a --send
-// run share both, so a name goes out the same way from either.
+// program meets as the card's time-out. Every message the first output (where
+// messages go) took is noted in the run's delivery log, with whether it
+// reached anyone. A run on the terminal and a --send run share both, so a
+// name goes out the same way from either.
 #pragma once
 
 #include <functional>
@@ -14,6 +16,7 @@
 #include "host/midi/message_output.h"
 #include "host/midi/midi_assembler.h"
 #include "host/options.h"
+#include "host/status/delivery_log.h"
 #include "pc/sim/machine.h"
 
 namespace host {
@@ -24,7 +27,8 @@ pc::sim::MachineOptions MachineOptionsFor(const Options& options);
 
 class CardOutput {
  public:
-  explicit CardOutput(std::vector<std::unique_ptr<MessageOutput>>& outputs) : outputs_(outputs) {}
+  CardOutput(std::vector<std::unique_ptr<MessageOutput>>& outputs, DeliveryLog& log)
+      : outputs_(outputs), log_(log) {}
 
   void Attach(pc::sim::Machine& machine);
   // Called when an output refuses a message, before it counts as failed; it
@@ -37,6 +41,7 @@ class CardOutput {
   bool Put(std::uint8_t byte);
 
   std::vector<std::unique_ptr<MessageOutput>>& outputs_;
+  DeliveryLog& log_;
   MidiAssembler assembler_;
   std::vector<MidiAssembler::Message> messages_;
   std::string failure_;

@@ -1,7 +1,6 @@
 #include "host/glyf_outputs.h"
 
 #include "host/midi/file/file_output.h"
-#include "host/midi/rtmidi/rtmidi_output.h"
 #include "host/safe_text.h"
 
 namespace host {
@@ -28,8 +27,9 @@ bool Add(OpenedOutput opened, GlyfOutputs& result, const std::string& context = 
 
 }  // namespace
 
-GlyfOutputs OpenGlyfOutputs(const Options& options, const MidiSystem& midi) {
+GlyfOutputs OpenGlyfOutputs(const Options& options, MidiSystems& systems) {
   GlyfOutputs result;
+  const MidiSystem& midi = systems.found();
   PortChoice choice = ChoosePort(midi, options.port);
   switch (choice.kind) {
     case PortChoice::Kind::kNotFound:
@@ -43,20 +43,30 @@ GlyfOutputs OpenGlyfOutputs(const Options& options, const MidiSystem& midi) {
     case PortChoice::Kind::kNoSystem: {
       std::filesystem::path file = options.syx ? *options.syx : options.drive / "GLYF.SYX";
       if (!options.syx && !Add(OpenSyxFile(file, Links::kRefuse), result)) return result;
-      result.notice = "no MIDI system runs; messages go to " + SafeText(file.string());
+      std::string why = systems.problem().empty() ? "no MIDI system runs" : systems.problem();
+      result.notice = why + "; messages go to " + SafeText(file.string());
+      result.destination = {SafeText(file.string()), true, why, ""};
       break;
     }
     case PortChoice::Kind::kPort:
     case PortChoice::Kind::kVirtual: {
-      if (!Add(OpenRtMidiOutput(choice), result, "cannot open the MIDI output: ")) return result;
+      MidiApi api = choice.kind == PortChoice::Kind::kPort ? choice.port.api : choice.api;
+      if (!Add(systems.Open(choice), result, "cannot open the MIDI output: ")) return result;
       if (choice.kind == PortChoice::Kind::kPort) {
         result.notice = std::string("MIDI out to ") + ApiName(choice.port.api) + " port " +
                         Quoted(choice.port.name) + "; --port picks another (see --list)";
+        result.destination.name = std::string(ApiName(api)) + ":" + SafeText(choice.port.name);
       } else {
         result.notice = std::string("MIDI out on virtual ") + ApiName(choice.api) + " port " +
                         Quoted(kVirtualPortName) + "; connect it, or pick one with --port";
+        std::string own = result.outputs.front()->own_port();
+        result.destination.name =
+            std::string(ApiName(api)) + ":" + SafeText(own.empty() ? kVirtualPortName : own);
       }
-      if (options.syx) result.notice += "; also to " + SafeText(options.syx->string());
+      if (options.syx) {
+        result.notice += "; also to " + SafeText(options.syx->string());
+        result.destination.also_kept = SafeText(options.syx->string());
+      }
       break;
     }
   }

@@ -1,7 +1,7 @@
 // Where a run of glyf sends the card's messages, from its options and the MIDI
 // systems found: the chosen port (or a virtual one, or GLYF.SYX in the drive
-// when no MIDI system runs), then --syx and --trace; and the line that tells
-// the user where messages go.
+// when no MIDI system runs), then --syx and --trace; the line that tells the
+// user where messages go, and that destination as the run's summary names it.
 #pragma once
 
 #include <memory>
@@ -9,17 +9,22 @@
 #include <vector>
 
 #include "host/midi/message_output.h"
-#include "host/midi/ports.h"
+#include "host/midi/midi_systems.h"
 #include "host/options.h"
+#include "host/status/delivery_log.h"
 
 namespace host {
 
 struct GlyfOutputs {
-  std::vector<std::unique_ptr<MessageOutput>> outputs;  // in the order they are sent to
-  std::string notice;                                   // shown before the screen, after "glyf: "
-  std::string error;                                    // when not empty, glyf cannot start: why
+  // In the order they are sent to; the first is where the messages go, the
+  // rest keep copies.
+  std::vector<std::unique_ptr<MessageOutput>> outputs;
+  Destination destination;
+  std::string notice;  // shown before the screen, after "glyf: "
+  std::string error;   // when not empty, glyf cannot start: why
 };
 
-GlyfOutputs OpenGlyfOutputs(const Options& options, const MidiSystem& midi);
+// Opens the chosen port's output on `systems`, once a run.
+GlyfOutputs OpenGlyfOutputs(const Options& options, MidiSystems& systems);
 
 }  // namespace host

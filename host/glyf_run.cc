@@ -15,16 +15,18 @@
 #include "host/card_output.h"
 #include "host/drive_folder.h"
 #include "host/glyf_outputs.h"
-#include "host/midi/discovery.h"
+#include "host/midi/midi_systems.h"
 #include "host/options.h"
 #include "host/safe_text.h"
 #include "host/send_run.h"
 #include "host/signals.h"
+#include "host/status/delivery_log.h"
 #include "host/terminal/cursor_report.h"
 #include "host/terminal/key_reader.h"
 #include "host/terminal/painter.h"
 #include "host/terminal/quiet_stderr.h"
 #include "host/terminal/raw_terminal.h"
+#include "host/terminal/status_row.h"
 #include "host/terminal/terminal_io.h"
 #include "pc/sim/machine.h"
 
@@ -80,12 +82,20 @@ DecoderOptions DecoderOptionsOf(const RawTerminal& terminal) {
 class TerminalRun {
  public:
   TerminalRun(const Options& options, const GlyfIo& io, GlyfOutputs& outputs, TerminalSize size)
-      : options_(options), io_(io), outputs_(outputs.outputs), size_(size), card_(outputs.outputs) {
+      : options_(options),
+        io_(io),
+        outputs_(outputs.outputs),
+        size_(size),
+        notice_line_(SafeLines("glyf: " + outputs.notice + "\n")),
+        log_(outputs.destination, outputs.outputs.front()->reach()),
+        card_(outputs.outputs, log_) {
     // A signal that cut a write short ends the run, not the output.
     card_.on_send_failed = [this] {
       if (signals_.stop_signal() != 0) throw HostStop{signals_.stop_signal()};
     };
   }
+
+  const std::string& notice_line() const { return notice_line_; }
 
   GlyfEnd Run(const std::function<void()>& program) {
     RawTerminal terminal(io_.in, io_.out);
@@ -94,6 +104,10 @@ class TerminalRun {
     KeyReader reader(io_.in, signals_.wake_fd(), DecoderOptionsOf(terminal),
                      EscapeWaitFrom(std::getenv("ESCDELAY")));
     CursorReport cursor = AskCursorPosition(io_.out, reader, signals_);
+    PlaceNotice(cursor);
+    // Only now: the cursor report's wait must not be woken by connections
+    // made before it, which it would not take.
+    reader.AlsoWakeOn(outputs_.front()->change_fd());
 
     pc::sim::Machine machine(MachineOptionsFor(options_));
     SetUpMachine(machine, cursor);
@@ -118,6 +132,7 @@ class TerminalRun {
     if (stop == 0) stop = signals_.stop_signal();
 
     if (!terminal_stalled_) {
+      status_row_.Clear(size_, paint_);
       painter.Leave(machine, size_, paint_);
       Flush();
     }
@@ -125,17 +140,53 @@ class TerminalRun {
     quiet.Restore();
     // Closing a port waits until JACK has taken the last message.
     outputs_.clear();
+    // Where messages went, again, when the program painted over the line
+    // that said it (a first run's welcome screen clears the whole screen).
+    if (NoticePaintedOver(machine)) WriteAll(io_.out, notice_line_);
     if (!card_.failure().empty())
       WriteAll(io_.err, SafeLines("glyf: the MIDI output failed: " + card_.failure() + "\n"));
     if (status == app::kExitInterfaceTimeout && card_.failure().empty() && options_.mpu_pinned &&
         !machine.mpu().addressed())
       WriteAll(io_.err, SafeLines("glyf: " + PinnedCardMissed() + "\n"));
+    WriteAll(io_.err, "glyf: " + log_.Summary() + "\n");
     if (!fault.empty()) return Fail(io_, "the simulated PC stopped: " + fault);
     if (stop != 0) return {app::kExitSignalBase + stop, stop};
     return {status, 0};
   }
 
  private:
+  // The rows the notice took: just above the cursor the terminal reported.
+  void PlaceNotice(const CursorReport& cursor) {
+    int columns = std::max(size_.columns, 1);
+    int rows = (ColumnsOf(notice_line_) - 1 + columns - 1) / columns;  // less its line end
+    notice_first_row_ = cursor.row - rows;
+    notice_rows_ = rows;
+    notice_lost_ = !cursor.answered || notice_first_row_ < 1;
+  }
+
+  // A scroll of the whole width moves the notice up with the rest, or out of
+  // its region at the top.
+  void ScrollNotice(int top, int bottom, int lines) {
+    int first = notice_first_row_ - 1;  // 0-based, as the scroll's rows
+    int last = first + notice_rows_ - 1;
+    if (notice_lost_ || last < top || first > bottom) return;
+    if (first < top || last > bottom || first - lines < top) {
+      notice_lost_ = true;
+      return;
+    }
+    notice_first_row_ -= lines;
+  }
+
+  // Whether the notice is gone from view: scrolled away, or a cell of its
+  // rows written by the program (a first run's welcome screen clears all).
+  bool NoticePaintedOver(pc::sim::Machine& machine) const {
+    if (notice_lost_) return true;
+    for (int r = notice_first_row_; r < notice_first_row_ + notice_rows_ && r <= kScreenRows; ++r)
+      for (int c = 1; c <= kScreenColumns; ++c)
+        if (machine.Cell(r, c) != kUnknownCell) return true;
+    return false;
+  }
+
   // After the program timed out looking for a card pinned elsewhere: where
   // its address comes from, and the two ways out.
   std::string PinnedCardMissed() const {
@@ -168,6 +219,7 @@ class TerminalRun {
                                                    int right, int lines) {
       if (page != machine.ReadByte(pc::kBiosDataSegment, pc::kBdaActivePage)) return;
       if (left != 0 || right != kScreenColumns - 1) return;
+      ScrollNotice(top, bottom, lines);
       painter.Scroll(machine, top, bottom, lines, size_, paint_);
       Flush();
     };
@@ -188,6 +240,9 @@ class TerminalRun {
       // The painter clears and repaints when it sees the new size.
       if (signals_.TakeResized()) size_ = SizeOf(io_.out);
       painter.Paint(m, size_, paint_);
+      outputs_.front()->TakeChange();
+      log_.SetReach(outputs_.front()->reach());
+      status_row_.Paint(log_, size_, painter.clears(), paint_);
       Flush();
       if (terminal_stalled_) throw HostStop{SIGHUP};
       std::vector<InputEvent> events;
@@ -229,6 +284,12 @@ class TerminalRun {
   TerminalSize size_;
   SignalScope signals_;
   std::string paint_;
+  std::string notice_line_;   // where messages go, as printed before the screen
+  int notice_first_row_ = 1;  // 1-based, where it shows now
+  int notice_rows_ = 0;
+  bool notice_lost_ = false;
+  DeliveryLog log_;
+  StatusRow status_row_;
   CardOutput card_;
   int early_signal_ = 0;  // a job-control key typed before the first key wait
   bool terminal_stalled_ = false;
@@ -246,16 +307,18 @@ GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<v
   if (options.help) return Written(WriteAll(io.out, HelpText()));
   if (options.version) return Written(WriteAll(io.out, VersionText()));
 
-  QuietMidiLibraries();
-  MidiSystem midi = DiscoverMidiSystems();
-  if (options.list) return Written(WriteAll(io.out, ListPorts(midi)));
+  std::unique_ptr<MidiSystems> midi = FindMidiSystems();
+  if (options.list) {
+    if (!midi->problem().empty()) WriteAll(io.err, SafeLines("glyf: " + midi->problem() + "\n"));
+    return Written(WriteAll(io.out, ListPorts(midi->found())));
+  }
 
   if (options.sending) {
     for (const std::string& name : options.send)
       if (std::string refusal = NameRefusal(name); !refusal.empty()) return Fail(io, refusal);
     if (std::string problem = SendDriveProblem(options.drive); !problem.empty())
       return Fail(io, problem);
-    GlyfOutputs outputs = OpenGlyfOutputs(options, midi);
+    GlyfOutputs outputs = OpenGlyfOutputs(options, *midi);
     if (!outputs.error.empty()) return Fail(io, outputs.error);
     WriteAll(io.err, SafeLines("glyf: " + outputs.notice + "\n"));
     return SendNames(options, outputs, program, io);
@@ -265,11 +328,11 @@ GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<v
   if (std::string problem = TerminalProblem(io, size); !problem.empty()) return Fail(io, problem);
   if (std::string problem = PrepareDrive(options.drive); !problem.empty()) return Fail(io, problem);
 
-  GlyfOutputs outputs = OpenGlyfOutputs(options, midi);
+  GlyfOutputs outputs = OpenGlyfOutputs(options, *midi);
   if (!outputs.error.empty()) return Fail(io, outputs.error);
-  WriteAll(io.out, SafeLines("glyf: " + outputs.notice + "\n"));
-
-  return TerminalRun(options, io, outputs, size).Run(program);
+  TerminalRun run(options, io, outputs, size);
+  WriteAll(io.out, run.notice_line());
+  return run.Run(program);
 }
 
 }  // namespace host

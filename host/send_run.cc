@@ -62,7 +62,8 @@ std::vector<pc::KeyCode> SendKeys(const std::vector<std::string>& names) {
 GlyfEnd SendNames(const Options& options, GlyfOutputs& outputs,
                   const std::function<void()>& program, const GlyfIo& io) {
   pc::sim::Machine machine(MachineOptionsFor(options));
-  CardOutput card(outputs.outputs);
+  DeliveryLog log(outputs.destination, outputs.outputs.front()->reach());
+  CardOutput card(outputs.outputs, log);
   card.Attach(machine);
   // One key each time the program reads one, as a typist's keys come.
   std::vector<pc::KeyCode> keys = SendKeys(options.send);
@@ -81,14 +82,15 @@ GlyfEnd SendNames(const Options& options, GlyfOutputs& outputs,
   }
   // Closing a port waits until JACK has taken the last message.
   outputs.outputs.clear();
+  // As on the terminal: the program's own words, then glyf's on the output,
+  // then the count last.
+  if (fault.empty() && status != app::kExitNormal)
+    WriteAll(io.err, "glyf: " + SafeText(LastPrintedLine(machine)) + "\n");
   if (!card.failure().empty())
     WriteAll(io.err, "glyf: the MIDI output failed: " + SafeText(card.failure()) + "\n");
-  if (!fault.empty()) {
-    WriteAll(io.err, "glyf: the simulated PC stopped: " + SafeText(fault) + "\n");
-    return {app::kExitSetUpError, 0};
-  }
-  if (status != app::kExitNormal)
-    WriteAll(io.err, "glyf: " + SafeText(LastPrintedLine(machine)) + "\n");
+  if (!fault.empty()) WriteAll(io.err, "glyf: the simulated PC stopped: " + SafeText(fault) + "\n");
+  WriteAll(io.err, "glyf: " + log.Summary() + "\n");
+  if (!fault.empty()) return {app::kExitSetUpError, 0};
   return {status, 0};
 }
 

@@ -2,14 +2,12 @@
 
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
-#include <jack/midiport.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <string>
-#include <vector>
 
+#include "host/midi/jack/jack_output.h"
+#include "host/midi/jack/server_presence.h"
 #include "host/midi/rtmidi/rtmidi_api.h"
 
 namespace host {
@@ -17,22 +15,6 @@ namespace {
 
 void SilentAlsa(const char*, int, const char*, int, const char*, ...) {}
 void SilentJack(const char*) {}
-
-// Whether a JACK server answers, and its physical MIDI inputs (where a
-// synthesizer's cable is).
-bool JackRuns(std::vector<std::string>* physical_inputs) {
-  jack_status_t status{};
-  jack_client_t* client = jack_client_open("glyf-discovery", JackNoStartServer, &status);
-  if (!client) return false;
-  if (physical_inputs) {
-    const char** names = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE,
-                                        JackPortIsInput | JackPortIsPhysical);
-    for (const char** n = names; n && *n; ++n) physical_inputs->push_back(*n);
-    if (names) jack_free(names);
-  }
-  jack_client_close(client);
-  return true;
-}
 
 }  // namespace
 
@@ -43,14 +25,16 @@ void QuietMidiLibraries() {
   ::setenv("JACK_NO_START_SERVER", "1", 0);
 }
 
-// A system RtMidi cannot open is left out: to the user it does not run, and
-// why (RtMidiError's kind and text) has no one to be shown to before --list
-// or the choice of a port says what was found.
-MidiSystem DiscoverMidiSystems() {
-  MidiSystem system;
+// A system that cannot be opened is left out: to the user it does not run,
+// and why (RtMidiError's kind and text) has no one to be shown to before
+// --list or the choice of a port says what was found. A JACK server that
+// does not answer is the exception: it is there, so the user hears of it.
+FoundMidi DiscoverMidiSystems() {
+  FoundMidi found;
+  MidiSystem& system = found.system;
   if (::access("/dev/snd/seq", F_OK) == 0) {
     try {
-      auto out = NewRtMidiOut(MidiApi::kAlsa);
+      auto out = NewAlsaRtMidiOut();
       system.apis.push_back(MidiApi::kAlsa);
       unsigned count = out->getPortCount();
       for (unsigned i = 0; i < count; ++i) {
@@ -60,21 +44,21 @@ MidiSystem DiscoverMidiSystems() {
     } catch (const RtMidiError&) {
     }
   }
-  std::vector<std::string> physical;
-  if (JackRuns(&physical)) {
-    try {
-      auto out = NewRtMidiOut(MidiApi::kJack);
-      system.apis.push_back(MidiApi::kJack);
-      unsigned count = out->getPortCount();
-      for (unsigned i = 0; i < count; ++i) {
-        std::string name = out->getPortName(i);
-        bool hardware = std::find(physical.begin(), physical.end(), name) != physical.end();
-        system.ports.push_back({MidiApi::kJack, i, name, hardware});
-      }
-    } catch (const RtMidiError&) {
-    }
+  if (!jack::ServerMayRun(jack::ServerName(), ::getuid())) return found;
+  jack::ClientOptions options;
+  options.client_name = kVirtualPortName;
+  options.output_port = kVirtualPortName;
+  jack::JackClient::Opened opened = jack::JackClient::Open(options);
+  if (opened.error == jack::JackError::kTimedOut)
+    found.jack_problem = JackServerFailure(opened.error);
+  if (opened.client) {
+    system.apis.push_back(MidiApi::kJack);
+    unsigned i = 0;
+    for (const jack::PortInfo& port : opened.client->MidiInputPorts())
+      system.ports.push_back({MidiApi::kJack, i++, port.name, port.physical});
+    found.jack = std::move(opened.client);
   }
-  return system;
+  return found;
 }
 
 }  // namespace host

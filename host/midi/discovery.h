@@ -1,8 +1,13 @@
 // Finding the MIDI systems that run on this machine and their output ports:
-// the ALSA sequencer and JACK, through RtMidi, and JACK's own word on which
-// ports are hardware.
+// the ALSA sequencer through RtMidi, and JACK through the run's one JACK
+// client, which lists the ports and is then kept for the output, so that a
+// run opens JACK once.
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "host/midi/jack/jack_client.h"
 #include "host/midi/ports.h"
 
 namespace host {
@@ -11,7 +16,13 @@ namespace host {
 // started just to look.
 void QuietMidiLibraries();
 
+struct FoundMidi {
+  MidiSystem system;
+  std::unique_ptr<jack::JackClient> jack;  // open and active when JACK answered
+  std::string jack_problem;                // a server there that did not answer, in words
+};
+
 // The output ports of every MIDI system that runs.
-MidiSystem DiscoverMidiSystems();
+FoundMidi DiscoverMidiSystems();
 
 }  // namespace host

@@ -14,7 +14,7 @@ const char* ApiName(MidiApi api);  // "alsa", "jack"
 
 struct MidiPort {
   MidiApi api = MidiApi::kAlsa;
-  unsigned index = 0;  // RtMidi's number within its API
+  unsigned index = 0;  // its number in its system's own list
   std::string name;
   bool hardware = false;
   friend bool operator==(const MidiPort&, const MidiPort&) = default;

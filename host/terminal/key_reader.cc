@@ -33,8 +33,9 @@ KeyReader::Status KeyReader::Read(std::vector<InputEvent>& events,
     }
     if (unfinished && (wait_ms < 0 || wait_ms > escape_wait_.count()))
       wait_ms = static_cast<int>(escape_wait_.count());
-    pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-    int n = ::poll(fds, wake_fd_ >= 0 ? 2 : 1, wait_ms);
+    // A negative descriptor is left out by poll.
+    pollfd fds[3] = {{fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}, {other_wake_fd_, POLLIN, 0}};
+    int n = ::poll(fds, 3, wait_ms);
     if (n < 0) {
       if (errno == EINTR) return Status::kWoken;
       return Status::kClosed;
@@ -49,11 +50,10 @@ KeyReader::Status KeyReader::Read(std::vector<InputEvent>& events,
       if (timeout.count() >= 0 && Clock::now() >= deadline) return Status::kTimedOut;
       continue;
     }
-    if (wake_fd_ >= 0 && (fds[1].revents & POLLIN)) return Status::kWoken;
+    if ((fds[1].revents | fds[2].revents) & POLLIN) return Status::kWoken;
     // A descriptor that is no longer open never becomes readable: polling it
     // again would spin.
-    if ((fds[0].revents & POLLNVAL) || (wake_fd_ >= 0 && (fds[1].revents & POLLNVAL)))
-      return Status::kClosed;
+    if ((fds[0].revents | fds[1].revents | fds[2].revents) & POLLNVAL) return Status::kClosed;
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       char buffer[4096];
       ssize_t got = ::read(fd_, buffer, sizeof buffer);

@@ -1,6 +1,6 @@
 // Keys read from the terminal as they come: bytes gathered until they form
-// whole keys, a lone ESC settled by the Escape wait, and a second descriptor
-// (a signal's self-pipe) that interrupts the wait.
+// whole keys, a lone ESC settled by the Escape wait, and other descriptors
+// (a signal's self-pipe, news from the MIDI output) that interrupt the wait.
 #pragma once
 
 #include <chrono>
@@ -30,7 +30,10 @@ class KeyReader {
             std::chrono::milliseconds escape_wait = kEscapeWait)
       : fd_(fd), wake_fd_(wake_fd), options_(options), escape_wait_(escape_wait) {}
 
-  // Blocks until at least one event is decoded, the wake descriptor is
+  // A second descriptor that wakes the wait as the first one does.
+  void AlsoWakeOn(int fd) { other_wake_fd_ = fd; }
+
+  // Blocks until at least one event is decoded, a wake descriptor is
   // readable, the time runs out (negative: never) or the input ends.
   Status Read(std::vector<InputEvent>& events, std::chrono::milliseconds timeout);
 
@@ -40,6 +43,7 @@ class KeyReader {
  private:
   int fd_;
   int wake_fd_;
+  int other_wake_fd_ = -1;
   DecoderOptions options_;
   std::chrono::milliseconds escape_wait_;
   std::string pending_;

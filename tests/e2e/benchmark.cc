@@ -32,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -372,13 +373,23 @@ double CpuPerKey(Child& c, int pairs) {
   return 1e6 * (CpuSeconds(c.pid) - before) / (2.0 * pairs);
 }
 
+// The server's period: 256 frames at 48 kHz.
+constexpr auto kPeriod = std::chrono::microseconds(256 * 1'000'000 / 48'000);
+
+// Enter typed at a moment spread evenly over the server's period, the same
+// moments for every program: the wait for the next cycle, up to a period,
+// is otherwise set by how long the program takes to fall quiet after each
+// name, and the figures would compare that rather than the programs.
 std::vector<double> EnterToArrival(Child& c, Receiver& rx, int names, bool type_name) {
   std::vector<double> latencies;
+  std::mt19937 moments(1);
+  std::uniform_int_distribution<long> offset_us(0, kPeriod.count() - 1);
   for (int i = 0; i < names; ++i) {
     if (type_name) {
       Type(c, "9999999999999999");
       Drain(c, 20ms);
     }
+    std::this_thread::sleep_for(std::chrono::microseconds(offset_us(moments)));
     int before = rx.arrived();
     auto sent = Clock::now();
     Type(c, "\r");
@@ -481,15 +492,18 @@ int main(int argc, char** argv) {
   c = Spawn(glyf_jack.argv, glyf_jack.env);
   ReadUntilShown(c, glyf_jack.ready_text);
   Idle jack_idle = IdleOf(c, 3s);
-  auto glyf_latency = EnterToArrival(c, rx, 30, true);
+  auto glyf_latency = EnterToArrival(c, rx, 60, true);
   long glyf_jack_peak = PeakResidentKib(c.pid);
   End(c);
   Child y = Spawn(yardstick.argv, yardstick.env);
   ReadUntilShown(y, "ready");
+  // Connected to the receiver as glyf is while idle: each cycle it then
+  // wakes the receiver too.
+  bool yardstick_connected = rx.Connect("gb" + tag + "tx:out");
   Idle yardstick_idle = IdleOf(y, 3s);
   long yardstick_peak = PeakResidentKib(y.pid);
   std::vector<double> yardstick_latency;
-  if (rx.Connect("gb" + tag + "tx:out")) yardstick_latency = EnterToArrival(y, rx, 30, false);
+  if (yardstick_connected) yardstick_latency = EnterToArrival(y, rx, 60, false);
   End(y);
   Row("Enter to arrival, median (ms)", glyf_jack.label, Median(glyf_latency), yardstick.label,
       Median(yardstick_latency), "ms");

@@ -79,8 +79,44 @@ class JackServer:
         subprocess.run(["jack_connect", "-s", self.name, source, destination], env=self.env,
                        check=True, capture_output=True, timeout=10)
 
+    def signal(self, number):
+        """For faults: SIGKILL (then reaped), SIGSTOP, SIGCONT."""
+        self.process.send_signal(number)
+        if number == signal.SIGKILL:
+            self.process.wait(timeout=10)
+
+    def _holds_slot(self):
+        # libjack's 8 server slots for the whole machine: a killed server's
+        # stays taken until a server of the same name starts and ends cleanly.
+        try:
+            with open("/dev/shm/jack-shm-registry", "rb") as f:
+                return (":%s:" % self.name).encode() in f.read()
+        except OSError:
+            return False
+
     def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGCONT)
         _terminate(self.process)
+        if self._holds_slot():
+            self.process = subprocess.Popen(
+                ["jackd", "-n", self.name, "--no-realtime", "-d", "dummy", "-r", "48000", "-p",
+                 "256", "-C", "0", "-P", "0"], stdin=subprocess.DEVNULL, stdout=self.log,
+                stderr=self.log)
+            try:
+                _wait(lambda: self.process.poll() is not None or subprocess.run(
+                    ["jack_lsp", "-s", self.name], env=self.env, capture_output=True,
+                    timeout=10).returncode == 0, "jackd to start again", 15)
+            except Failure:
+                pass
+            _terminate(self.process)
+        # The semaphores its clients left behind (named after the server).
+        for f in os.listdir("/dev/shm"):
+            if f.startswith("jack_sem.") and ("_%s_" % self.name) in f:
+                try:
+                    os.remove(os.path.join("/dev/shm", f))
+                except OSError:
+                    pass
         self.log.close()
 
 

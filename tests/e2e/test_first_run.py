@@ -40,7 +40,15 @@ def test(make):
         sent = f.read()
     check(sent == expected_syx("Grand Piano", "  lead"), "the .syx file differs: %d bytes" % len(sent))
     check(not os.path.exists(os.path.join(drive, "GLYF.SYX")), "GLYF.SYX made though --syx was given")
-    check(t.text()[7].startswith("status%d=0" % runs()), "the prompt did not resume at row 8, column 1")
+    # The welcome screen cleared the line that said where messages go: it
+    # comes again where the program left the cursor, then the summary, then
+    # the shell.
+    screen = t.text()
+    check(screen[7].startswith("glyf: no MIDI system runs; messages go to %s" % syx),
+          "the notice is not at row 8, column 1: %r" % screen[7])
+    check(screen[8].startswith("glyf: 2 names kept in %s (no MIDI system runs)" % syx),
+          "the summary is not at row 9, column 1: %r" % screen[8])
+    check(screen[9].startswith("status%d=0" % runs()), "the prompt did not resume at row 10, column 1")
 
 
 main(test)

@@ -13,6 +13,7 @@ CMAKE = os.environ.get("CMAKE", "cmake")
 PREFIX = "/usr/local"
 EXPECTED = {
     "bin/glyf",
+    "lib/glyphcaster/glyf-midi.so",
     "share/glyphcaster/GLYF.EXE",
     "share/man/man1/glyf.1",
     "share/bash-completion/completions/glyf",

@@ -40,7 +40,10 @@ def test(make):
     with open(os.path.join(drive, "GLYF.SYX"), "rb") as f:
         check(f.read() == expected_syx("Strings"), "GLYF.SYX differs")
     screen = t.text()
-    check(screen[7].startswith("status%d=0" % runs()), "the prompt did not resume at row 8, column 1")
+    # The summary where the program left the cursor, then the shell.
+    check(screen[7].startswith("glyf: 1 name kept in %s (no MIDI system runs)" % os.path.join(
+        drive, "GLYF.SYX")), "the summary is not at row 8, column 1: %r" % screen[7])
+    check(screen[8].startswith("status%d=0" % runs()), "the prompt did not resume at row 9, column 1")
     check(screen[0].startswith("before line 2:"), "the text before the program is gone")
     check(screen[4][6:28] == "╒[Glyphcaster 1.2]═══╕", "the window did not stay")
 

@@ -92,9 +92,11 @@ def resize(t, drive):
         want_small = [notice.ljust(60)] + [" " * 60] * 19
         t.wait_for(lambda: t.text() == want_small, "only the notice on the 60x20 terminal")
         t.resize(100, 30)
-        # Only the program's cells: no notice, no piece of an old frame in
-        # columns 81-100 or rows 26-30.
-        want = [l.ljust(100) for l in with_name_window([""] * 25, "kept")] + [" " * 100] * 5
+        # Only the program's cells and glyf's status line on row 26: no
+        # notice, no piece of an old frame in columns 81-100 or rows 27-30.
+        status = "Kept in %s | no name kept yet" % os.path.join(drive, "GLYF.SYX")
+        want = ([l.ljust(100) for l in with_name_window([""] * 25, "kept")] + [status.ljust(100)] +
+                [" " * 100] * 4)
         t.wait_for(lambda: t.text() == want, "the whole screen again on the 100x30 terminal")
         check(t.cursor() == (6, 13), "the cursor after the resize is at %r" % (t.cursor(),))
     t.type("!")

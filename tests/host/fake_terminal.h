@@ -1,12 +1,14 @@
 // A small terminal for tests: it understands the escape sequences the
 // painter sends (cursor position, SGR colours, scroll region, line feed,
-// erase display, cursor style and visibility), so a test can look at what a user would see.
+// erase display and line, cursor save and restore, cursor style and
+// visibility), so a test can look at what a user would see.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -175,6 +177,16 @@ class FakeTerminal {
   }
 
   std::size_t Escape(std::string_view bytes, std::size_t i) {
+    // DECSC and DECRC: the cursor and its colours saved and restored.
+    if (i + 1 < bytes.size() && bytes[i + 1] == '7') {
+      saved_ = {row_, column_, attribute_};
+      return i + 2;
+    }
+    if (i + 1 < bytes.size() && bytes[i + 1] == '8') {
+      std::tie(row_, column_, attribute_) = saved_;
+      wrap_pending_ = false;
+      return i + 2;
+    }
     if (i + 1 >= bytes.size() || bytes[i + 1] != '[') return i + 2;
     std::size_t j = i + 2;
     std::string params;
@@ -196,6 +208,8 @@ class FakeTerminal {
       wrap_pending_ = false;
     } else if (final == 'J' && n[0] == 2) {
       Clear();
+    } else if (final == 'K' && n[0] <= 0) {
+      for (int c = column_; c < columns_; ++c) At(row_, c) = Cell{" ", attribute_};
     } else if (final == 'm' && !is_private) {
       Sgr(n);
     } else if (final == 'r') {
@@ -224,6 +238,7 @@ class FakeTerminal {
   int cursor_style_ = 0;
   int bells_ = 0;
   int control_bytes_ = 0;
+  std::tuple<int, int, int> saved_{0, 0, -1};
 };
 
 }  // namespace host::testing

@@ -99,9 +99,14 @@ class GlyfRunTest : public ::testing::Test {
       ssize_t n = ::read(master_, buffer, sizeof buffer);
       if (n <= 0) continue;
       std::string bytes(buffer, static_cast<std::size_t>(n));
+      // Answered with where the fake terminal's cursor is, as a terminal does.
       if (auto at = bytes.find("\x1b[6n"); at != std::string::npos) {
-        bytes.erase(at, 4);
-        if (answer_) Type("\x1b[1;1R");
+        terminal_.Feed(bytes.substr(0, at));
+        received_ += bytes.substr(0, at);
+        bytes.erase(0, at + 4);
+        if (answer_)
+          Type("\x1b[" + std::to_string(terminal_.cursor_row() + 1) + ";" +
+               std::to_string(terminal_.cursor_column() + 1) + "R");
       }
       terminal_.Feed(bytes);
       received_ += bytes;
@@ -138,7 +143,20 @@ TEST_F(GlyfRunTest, PaintsTheProgramSendsItsMessagesAndLeavesThePromptAtItsCurso
   EXPECT_EQ(g_keys, (std::vector<int>{'M', -72, 27}));
   EXPECT_EQ(terminal_.Text(3).substr(terminal_.Text(2).size()), "HELLO\n");
   EXPECT_EQ(terminal_.Attributes(2, 0, 5), "1E1E1E1E1E..");
-  EXPECT_EQ(terminal_.cursor_row(), 7);
+  // The summary where the program left its cursor (row 8, wrapped at the
+  // edge when it is longer), the prompt's place below it.
+  std::string summary = "glyf: no names kept in " + (drive_ / "out.syx").string() +
+                        " (no MIDI system runs), and 1 other message";
+  int summary_rows = static_cast<int>((summary.size() + 79) / 80);
+  std::string shown;
+  for (int r = 8; r <= 7 + summary_rows; ++r) {
+    std::string row = terminal_.Text(r).substr(terminal_.Text(r - 1).size());
+    row.pop_back();  // its '\n'
+    if (r < 7 + summary_rows) row.resize(80, ' ');
+    shown += row;
+  }
+  EXPECT_EQ(shown, summary);
+  EXPECT_EQ(terminal_.cursor_row(), 7 + summary_rows);
   EXPECT_EQ(terminal_.cursor_column(), 0);
   EXPECT_TRUE(terminal_.cursor_visible());
   EXPECT_EQ(terminal_.attribute(), -1);

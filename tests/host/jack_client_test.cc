@@ -134,6 +134,26 @@ TEST_F(JackClientTest, PortsAndConnections) {
   EXPECT_FALSE(client.IsConnected()) << "closed";
 }
 
+// glyf's way: the port made before the client is active, the connection
+// made just before the first send, which must not go to no one.
+TEST_F(JackClientTest, APortMadeBeforeActivationAndAMessageRightAfterConnecting) {
+  ClientOptions options{ClientName("tb"), server_->name()};
+  options.output_port = "Glyphcaster";
+  auto opened = JackClient::Open(options);
+  ASSERT_FALSE(opened.error) << opened.error.message();
+  JackClient& client = *opened.client;
+  EXPECT_EQ(client.output_name(), client.client_name() + ":Glyphcaster");
+  EXPECT_EQ(client.OpenOutput(), JackError::kPortRefused) << "a second port";
+  ASSERT_FALSE(client.Connect(receiver_->port_name()));
+  EXPECT_TRUE(client.IsConnected()) << "counted as made from the moment it is";
+  Message first = SysEx(681, 1);
+  ASSERT_FALSE(client.Send(first));
+  EXPECT_TRUE(client.IsConnected());
+  EXPECT_FALSE(client.Close());
+  std::vector<Message> got = receiver_->WaitFor(first, 5s);
+  ExpectArrived({first}, got, *receiver_, server_->LogTail());
+}
+
 TEST_F(JackClientTest, MessagesArriveWholeAndInOrder) {
   JackClient& client = Connected();
   std::vector<Message> sent = {SysEx(681), {0x90, 0x3C, 0x7F}, {0xF8}, {0xC0, 0x05}, SysEx(2)};

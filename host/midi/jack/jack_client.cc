@@ -4,6 +4,8 @@
 #include <jack/midiport.h>
 #include <jack/ringbuffer.h>
 #include <semaphore.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
@@ -41,8 +43,19 @@ timespec MonotonicTime(Clock::time_point t) {
 struct JackClient::Impl {
   jack_client_t* client = nullptr;
   jack_ringbuffer_t* ring = nullptr;
-  sem_t wake;  // posted by the process callback while waiting, and at shutdown
+  sem_t wake;          // posted by the process callback while waiting, and at shutdown
+  int change_fd = -1;  // an eventfd: our port's connections changed, or the server went
   std::atomic<jack_port_t*> port{nullptr};
+  // Whether our port had a connection in the last cycle: -1 before the
+  // first. Read by the process callback, where libjack answers from the
+  // graph as it runs; anywhere else jack_port_connected sleeps 1.1 periods
+  // while a graph change is pending (after every connect or new port).
+  std::atomic<int> connected{-1};
+  // Cycles left in which a connection we made may still be on its way into
+  // the graph (the server switches graphs at a cycle's start): meanwhile it
+  // counts as made, and a send waits for it, or a message in that cycle
+  // would go to no one.
+  std::atomic<int> connecting_cycles{0};
   std::atomic<bool> gone{false};
   std::atomic<bool> waiting{false};
   std::atomic<std::uint64_t> cycles{0};
@@ -61,6 +74,7 @@ struct JackClient::Impl {
   std::optional<std::error_code> closed;
 
   ~Impl() {
+    if (change_fd >= 0) ::close(change_fd);
     if (ring) jack_ringbuffer_free(ring);
     sem_destroy(&wake);
   }
@@ -69,6 +83,13 @@ struct JackClient::Impl {
     Impl& s = *static_cast<Impl*>(arg);
     std::uint64_t cycle = s.cycles.load(std::memory_order_relaxed) + 1;
     if (jack_port_t* port = s.port.load()) {
+      int connected = jack_port_connected(port) > 0 ? 1 : 0;
+      if (int left = s.connecting_cycles.load(); left > 0) {
+        s.connecting_cycles.store(connected ? 0 : left - 1);
+        if (left > 1) connected = 1;
+      }
+      // Changes are rare; the eventfd write does not block.
+      if (s.connected.exchange(connected) != connected) s.NoteChange();
       void* buffer = jack_port_get_buffer(port, frames);
       jack_midi_clear_buffer(buffer);
       std::size_t empty_max = jack_midi_max_event_size(buffer);
@@ -116,6 +137,13 @@ struct JackClient::Impl {
     Impl& s = *static_cast<Impl*>(arg);
     s.gone.store(true);
     sem_post(&s.wake);
+    s.NoteChange();
+  }
+
+  void NoteChange() {
+    std::uint64_t one = 1;
+    ssize_t n = ::write(change_fd, &one, sizeof one);  // full only after 2^64-1 changes
+    (void)n;
   }
 
   // A server call or a wait that ran out: the server is taken as stopped
@@ -172,6 +200,8 @@ JackClient::Opened JackClient::Open(const ClientOptions& options) {
   auto impl = std::make_shared<Impl>();
   impl->wait_bound = options.wait_bound;
   sem_init(&impl->wake, 0, 0);
+  impl->change_fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (impl->change_fd < 0) return {nullptr, std::error_code(errno, std::generic_category())};
   impl->ring = jack_ringbuffer_create(kRingBytes);
   if (!impl->ring) return {nullptr, std::make_error_code(std::errc::not_enough_memory)};
   int flags = JackNoStartServer;
@@ -192,6 +222,18 @@ JackClient::Opened JackClient::Open(const ClientOptions& options) {
   impl->client = *opened;
   jack_set_process_callback(impl->client, &Impl::Process, impl.get());
   jack_on_info_shutdown(impl->client, &Impl::Shutdown, impl.get());
+  if (!options.output_port.empty()) {
+    std::string name = options.output_port;
+    auto port = CallBefore(deadline, [impl, name] {
+      return jack_port_register(impl->client, name.c_str(), JACK_DEFAULT_MIDI_TYPE,
+                                JackPortIsOutput, 0);
+    });
+    if (!port || !*port) {
+      CallBefore(deadline, [impl] { return jack_client_close(impl->client); });
+      return {nullptr, port ? JackError::kPortRefused : JackError::kTimedOut};
+    }
+    impl->port.store(*port);
+  }
   auto activated = CallBefore(deadline, [impl] { return jack_activate(impl->client); });
   if (!activated || *activated != 0) {
     CallBefore(deadline, [impl] { return jack_client_close(impl->client); });
@@ -241,13 +283,34 @@ std::error_code JackClient::Connect(const std::string& destination) {
     return jack_connect(impl->client, jack_port_name(ours), destination.c_str());
   });
   if (!r) return impl_->TimedOut();
-  if (*r == 0 || *r == EEXIST) return {};
+  if (*r == 0 || *r == EEXIST) {
+    // Eight cycles are plenty for a server that runs.
+    impl_->connecting_cycles.store(8);
+    impl_->connected.store(1);
+    return {};
+  }
   return impl_->gone.load() ? JackError::kServerGone : JackError::kPortRefused;
+}
+
+bool JackClient::HasInputPort(const std::string& name) const {
+  if (impl_->closed || impl_->gone.load()) return false;
+  jack_port_t* port = jack_port_by_name(impl_->client, name.c_str());
+  return port && (jack_port_flags(port) & JackPortIsInput);
+}
+
+int JackClient::change_fd() const {
+  return impl_->change_fd;
+}
+
+void JackClient::TakeChange() {
+  std::uint64_t count = 0;
+  ssize_t n = ::read(impl_->change_fd, &count, sizeof count);  // non-blocking
+  (void)n;
 }
 
 bool JackClient::IsConnected() const {
   jack_port_t* port = impl_->closed ? nullptr : impl_->port.load();
-  return port && !impl_->gone.load() && jack_port_connected(port) > 0;
+  return port && !impl_->gone.load() && impl_->connected.load() == 1;
 }
 
 std::error_code JackClient::Send(std::span<const std::uint8_t> message) {
@@ -259,8 +322,9 @@ std::error_code JackClient::Send(std::span<const std::uint8_t> message) {
   if (s.Stalled()) return JackError::kTimedOut;
   auto deadline = Clock::now() + s.wait_bound;
   std::size_t need = sizeof(Frame) + message.size();
-  std::error_code e =
-      s.WaitFor([&] { return jack_ringbuffer_write_space(s.ring) >= need; }, deadline);
+  // A connection just made: into the graph first.
+  std::error_code e = s.WaitFor([&] { return s.connecting_cycles.load() == 0; }, deadline);
+  if (!e) e = s.WaitFor([&] { return jack_ringbuffer_write_space(s.ring) >= need; }, deadline);
   if (e) return e == JackError::kTimedOut ? s.TimedOut() : e;
   Frame f{++s.last_seq, message.size()};
   jack_ringbuffer_write(s.ring, reinterpret_cast<const char*>(&f), sizeof f);

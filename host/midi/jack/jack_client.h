@@ -28,6 +28,10 @@ struct ClientOptions {
   // How long each call waits for the server in all: for its process cycle,
   // for room, or for the answer to a request (open, port, connect, close).
   std::chrono::milliseconds wait_bound{1000};
+  // Our MIDI output port, registered before the client is activated when
+  // not empty (as OpenOutput would later): a port made on an active client
+  // costs the server a graph change while the user waits.
+  std::string output_port = {};
 };
 
 struct PortInfo {
@@ -58,8 +62,17 @@ class JackClient {
   // Connects our output to a MIDI input port named "client:port"; one that
   // is already connected is fine.
   std::error_code Connect(const std::string& destination);
-  // Whether anything is connected to our output now.
+  // Whether anything was connected to our output in the last process cycle,
+  // which is where a message sent now goes (a connection made meanwhile
+  // counts from the cycle it takes effect in); right after Connect, taken
+  // as connected until that cycle. Never waits.
   bool IsConnected() const;
+  // Whether a MIDI input port of that name is there now.
+  bool HasInputPort(const std::string& name) const;
+  // Readable (an eventfd) once IsConnected changed or the server went, for a
+  // poll that then asks again; TakeChange empties it.
+  int change_fd() const;
+  void TakeChange();
 
   // One whole message as one JACK MIDI event. Returns once the process
   // callback has put it into our port buffer for the current cycle, so a

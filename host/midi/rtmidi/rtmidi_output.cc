@@ -3,14 +3,11 @@
 #include <string>
 
 #include "host/midi/midi_error.h"
+#include "host/midi/rtmidi/alsa_subscribers.h"
 #include "host/midi/rtmidi/rtmidi_api.h"
 
 namespace host {
 namespace {
-
-// RtMidi hands JACK a ring buffer of 16,384 bytes holding the message and its
-// length; JACK drops a longer message without a word.
-constexpr std::size_t kJackMaxMessageBytes = 16384 - 1 - sizeof(int);
 
 MidiError FromRtMidi(RtMidiError::Type type) {
   switch (type) {
@@ -42,22 +39,19 @@ MidiError FromRtMidi(RtMidiError::Type type) {
 
 class RtMidiOutput : public MessageOutput {
  public:
-  RtMidiOutput(MidiApi api, std::unique_ptr<RtMidiOut> out, std::string destination)
-      : api_(api), out_(std::move(out)), destination_(std::move(destination)) {
+  RtMidiOutput(std::unique_ptr<RtMidiOut> out, std::string destination,
+               std::unique_ptr<AlsaSubscribers> subscribers = nullptr)
+      : out_(std::move(out)),
+        destination_(std::move(destination)),
+        subscribers_(std::move(subscribers)) {
     out_->setErrorCallback(&RtMidiOutput::OnError, this);
   }
-  // Closing the port lets JACK deliver what is still in its buffer.
   ~RtMidiOutput() override {
     out_->closePort();
     out_.reset();
   }
 
   bool Send(const std::vector<std::uint8_t>& message) override {
-    if (api_ == MidiApi::kJack && message.size() > kJackMaxMessageBytes) {
-      failure_ = {MidiError::kMessageTooLong,
-                  "a message of " + std::to_string(message.size()) + " bytes is too long for JACK"};
-      return false;
-    }
     if (!destination_.empty() && !DestinationPresent()) {
       failure_ = {MidiError::kPortGone, "the MIDI port " + destination_ + " has gone"};
       return false;
@@ -69,6 +63,20 @@ class RtMidiOutput : public MessageOutput {
       return false;
     }
     return true;
+  }
+
+  // A chosen port is ours alone: RtMidi subscribed to it, and a send checks
+  // it is still there. Who subscribed to our virtual port the sequencer
+  // tells, where it will.
+  Reach reach() const override {
+    if (!destination_.empty()) return Reach::kConnected;
+    int count = subscribers_ ? subscribers_->Count() : -1;
+    if (count < 0) return Reach::kUnknown;
+    return count > 0 ? Reach::kConnected : Reach::kNotConnected;
+  }
+  int change_fd() const override { return subscribers_ ? subscribers_->fd() : -1; }
+  void TakeChange() override {
+    if (subscribers_) subscribers_->Drain();
   }
 
  private:
@@ -84,32 +92,33 @@ class RtMidiOutput : public MessageOutput {
     return false;
   }
 
-  MidiApi api_;
   std::unique_ptr<RtMidiOut> out_;
-  std::string destination_;  // empty for a virtual port
-  OutputFailure error_;      // set by RtMidi's error callback during a send
+  std::string destination_;                       // empty for a virtual port
+  std::unique_ptr<AlsaSubscribers> subscribers_;  // of the virtual port, where told
+  OutputFailure error_;                           // set by RtMidi's error callback during a send
 };
 
 }  // namespace
 
-OpenedOutput OpenRtMidiOutput(const PortChoice& choice) {
+OpenedOutput OpenAlsaOutput(const PortChoice& choice) {
   try {
     if (choice.kind == PortChoice::Kind::kPort) {
-      auto out = NewRtMidiOut(choice.port.api);
+      auto out = NewAlsaRtMidiOut();
       // The list may have changed since it was read: find the port again by name.
       unsigned count = out->getPortCount();
       for (unsigned i = 0; i < count; ++i) {
         if (out->getPortName(i) != choice.port.name) continue;
         out->openPort(i, kVirtualPortName);
-        return {std::make_unique<RtMidiOutput>(choice.port.api, std::move(out), choice.port.name),
-                {}};
+        return {std::make_unique<RtMidiOutput>(std::move(out), choice.port.name), {}};
       }
       return {nullptr, {MidiError::kPortGone, "the MIDI port " + choice.port.name + " has gone"}};
     }
     if (choice.kind == PortChoice::Kind::kVirtual) {
-      auto out = NewRtMidiOut(choice.api);
+      auto out = NewAlsaRtMidiOut();
       out->openVirtualPort(kVirtualPortName);
-      return {std::make_unique<RtMidiOutput>(choice.api, std::move(out), ""), {}};
+      return {std::make_unique<RtMidiOutput>(std::move(out), "",
+                                             AlsaSubscribers::Watch(kVirtualPortName)),
+              {}};
     }
   } catch (const RtMidiError& e) {
     return {nullptr, {FromRtMidi(e.getType()), e.getMessage()}};

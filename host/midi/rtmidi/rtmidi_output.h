@@ -1,5 +1,5 @@
-// The output to a port of the ALSA sequencer or of JACK through RtMidi: a
-// chosen port, or a virtual port of glyf's own for others to connect.
+// The output to a port of the ALSA sequencer through RtMidi: a chosen port,
+// or a virtual port of glyf's own for others to connect.
 #pragma once
 
 #include "host/midi/message_output.h"
@@ -8,6 +8,6 @@
 namespace host {
 
 // RtMidi's errors keep their kind as a MidiError; the text is RtMidi's own.
-OpenedOutput OpenRtMidiOutput(const PortChoice& choice);
+OpenedOutput OpenAlsaOutput(const PortChoice& choice);
 
 }  // namespace host
