@@ -143,3 +143,32 @@ class Receiver:
 
     def stop(self):
         _terminate(self.process)
+
+
+class JackRig:
+    """The servers and receivers one test starts, as a with-block: all are
+    stopped when it ends, and a failure carries each server's log tail."""
+
+    def __init__(self):
+        self.servers, self.receivers = [], []
+
+    def server(self, work):
+        self.servers.append(JackServer(work))
+        return self.servers[-1]
+
+    def receiver(self, *args, **kwargs):
+        self.receivers.append(Receiver(*args, **kwargs))
+        return self.receivers[-1]
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, error, trace):
+        if isinstance(error, Failure):
+            for s in self.servers:
+                error.args = ("%s\n--- jackd log ---\n%s" % (error, s.log_tail()),)
+        for r in self.receivers:
+            r.stop()
+        for s in self.servers:
+            s.stop()
+        return False

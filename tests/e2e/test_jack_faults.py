@@ -11,8 +11,8 @@ import os
 import signal
 import time
 
-from harness import Failure, check, drive_with_config, expected_syx, glyf_command, main
-from jack import JackServer, Receiver
+from harness import check, drive_with_config, expected_syx, glyf_command, main
+from jack import JackRig
 
 COLUMNS, ROWS = 100, 30
 TIMED_OUT = "The MIDI interface at 330h does not respond."
@@ -41,11 +41,9 @@ def trace_lines(path):
 
 
 def test(make):
-    servers, receivers = [], []
-    try:
+    with JackRig() as rig:
         probe = make()
-        jack = JackServer(probe.work)
-        servers.append(jack)
+        jack = rig.server(probe.work)
         env = {"JACK_DEFAULT_SERVER": jack.name, "JACK_NO_START_SERVER": "1"}
         t = make(columns=COLUMNS, rows=ROWS, env=env)
         drive = drive_with_config(os.path.join(t.work, "d"))
@@ -63,8 +61,7 @@ def test(make):
                   "; stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
             t.wait_for("[Glyphcaster 1.2]", "the name window")
 
-        receiver = Receiver(jack, os.path.join(t.work, "received"))
-        receivers.append(receiver)
+        receiver = rig.receiver(jack, os.path.join(t.work, "received"))
 
         # Our own port, nothing connected: the names go to no one, and the
         # user sees it on each send; a connection made later shows at once.
@@ -125,18 +122,16 @@ def test(make):
         check(receiver.received() == expected_syx("Before"),
               "a stopped server: the receiver got %d bytes" % len(receiver.received()))
         receiver.stop()
-        receivers.remove(receiver)
+        rig.receivers.remove(receiver)
         jack.stop()
-        servers.remove(jack)
+        rig.servers.remove(jack)
 
         # The server is killed mid-run (the reproduction): seen at once on the
         # status line, the next name fails at once, the trace has only what
         # the server took.
-        jack = JackServer(probe.work)
-        servers.append(jack)
+        jack = rig.server(probe.work)
         t.run("export JACK_DEFAULT_SERVER=" + jack.name)
-        receiver = Receiver(jack, os.path.join(t.work, "received2"))
-        receivers.append(receiver)
+        receiver = rig.receiver(jack, os.path.join(t.work, "received2"))
         trace = os.path.join(t.work, "trace")
         jack.wait_idle()
         run_glyf("--port", "jack:" + receiver.name, "--trace", trace)
@@ -162,15 +157,6 @@ def test(make):
         check(len(trace_lines(trace)) == 1, "the trace lists names the server never took:\n%s"
               % "\n".join(l[:40] for l in trace_lines(trace)))
         check(receiver.received() == expected_syx("Before"), "a killed server: the receiver's bytes")
-    except Failure as e:
-        for s in servers:
-            e.args = ("%s\n--- jackd log ---\n%s" % (e, s.log_tail()),)
-        raise
-    finally:
-        for r in receivers:
-            r.stop()
-        for s in servers:
-            s.stop()
 
 
 main(test)

@@ -5,22 +5,18 @@ disappears mid-run makes the program report the time-out."""
 
 import os
 
-from harness import Failure, check, drive_with_config, expected_syx, glyf_command, main
-from jack import JackServer, Receiver
+from harness import check, drive_with_config, expected_syx, glyf_command, main
+from jack import JackRig
 
 
 def test(make):
-    servers = []
-    receivers = []
-    try:
+    with JackRig() as rig:
         probe = make()
-        jack = JackServer(probe.work)
-        servers.append(jack)
+        jack = rig.server(probe.work)
         t = make(env={"JACK_DEFAULT_SERVER": jack.name, "JACK_NO_START_SERVER": "1"})
         drive = drive_with_config(os.path.join(t.work, "d"))
 
-        receiver = Receiver(jack, os.path.join(t.work, "received"))
-        receivers.append(receiver)
+        receiver = rig.receiver(jack, os.path.join(t.work, "received"))
         jack.wait_idle()
         t.run("clear; " + glyf_command("--list"))
         check(t.wait_status() == 0, "--list")
@@ -76,15 +72,6 @@ def test(make):
         check("The MIDI interface at 330h does not respond." in screen, "the time-out message")
         check("glyf: the MIDI output failed: the MIDI port receiver:in has gone" in screen,
               "glyf's note on the failure")
-    except Failure as e:
-        for s in servers:
-            e.args = ("%s\n--- jackd log ---\n%s" % (e, s.log_tail()),)
-        raise
-    finally:
-        for r in receivers:
-            r.stop()
-        for s in servers:
-            s.stop()
 
 
 main(test)

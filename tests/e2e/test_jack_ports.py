@@ -8,8 +8,8 @@ import os
 import random
 import subprocess
 
-from harness import GLYF, Failure, check, drive_with_config, expected_syx, main
-from jack import JackServer, Receiver
+from harness import GLYF, check, drive_with_config, expected_syx, main
+from jack import JackRig
 
 HOSTILE = "in\x1b]0;owned\x07\x1b[21t"
 COMPLETION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "share",
@@ -18,19 +18,15 @@ COMPLETION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."
 
 def test(make):
     work = make().work
-    jack = JackServer(work)
-    receivers = []
-    try:
+    with JackRig() as rig:
+        jack = rig.server(work)
         # Client names of their own: two clients of one name on two servers
         # at once break one of them.
         tag = "g%06x" % random.randrange(1 << 24)
-        one = Receiver(jack, os.path.join(work, "one"), client=tag)  # tag:in
-        receivers.append(one)
-        other = Receiver(jack, os.path.join(work, "other"), client="x" + tag)  # xtag:in
-        receivers.append(other)
-        hostile = Receiver(jack, os.path.join(work, "hostile"),
-                           client="evil%06x" % random.randrange(1 << 24), port=HOSTILE)
-        receivers.append(hostile)
+        one = rig.receiver(jack, os.path.join(work, "one"), client=tag)  # tag:in
+        other = rig.receiver(jack, os.path.join(work, "other"), client="x" + tag)  # xtag:in
+        hostile = rig.receiver(jack, os.path.join(work, "hostile"),
+                             client="evil%06x" % random.randrange(1 << 24), port=HOSTILE)
         drive = drive_with_config(os.path.join(work, "d"))
 
         def glyf(*args, port_kept=None):
@@ -92,13 +88,6 @@ def test(make):
         r = subprocess.run(["bash", "--norc", "-c", script, "bash", COMPLETION, "x"],
                            capture_output=True, text=True, timeout=30, env=env)
         check(r.stdout.split() == [other.name], "completion of x: %r" % r.stdout)
-    except Failure as e:
-        e.args = ("%s\n--- jackd log ---\n%s" % (e, jack.log_tail()),)
-        raise
-    finally:
-        for rx in receivers:
-            rx.stop()
-        jack.stop()
 
 
 main(test)

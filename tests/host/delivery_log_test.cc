@@ -8,24 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/name_message.h"
-#include "midi/mpu401_uart.h"
-#include "support/sim_fixture.h"
+#include "name_message_test_base.h"
 
 namespace host {
 namespace {
 
-class DeliveryLogTest : public glyf::testing::SimTest {
+class DeliveryLogTest : public NameMessageTest {
  protected:
-  std::vector<std::uint8_t> MessageFor(const std::string& name) {
-    StopPortTrace();
-    std::size_t start = midi_out().size();
-    midi::PortSet ports{0x331, 0x331, 0x330};
-    EXPECT_TRUE(midi::MpuReset(ports));
-    EXPECT_TRUE(app::SendNameMessage(
-        ports, base::TextView(name.data(), static_cast<std::uint16_t>(name.size()))));
-    return {midi_out().begin() + static_cast<std::ptrdiff_t>(start), midi_out().end()};
-  }
   std::string Bytes(const std::string& name) { return std::to_string(MessageFor(name).size()); }
 
   const Destination jack_port_{"jack:receiver:in", false, "", ""};

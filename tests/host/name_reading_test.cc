@@ -8,25 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/name_message.h"
-#include "midi/mpu401_uart.h"
-#include "support/sim_fixture.h"
+#include "name_message_test_base.h"
 
 namespace host {
 namespace {
 
-class NameReading : public glyf::testing::SimTest {
- protected:
-  std::vector<std::uint8_t> MessageFor(const std::string& name) {
-    StopPortTrace();
-    std::size_t start = midi_out().size();
-    midi::PortSet ports{0x331, 0x331, 0x330};
-    EXPECT_TRUE(midi::MpuReset(ports));
-    EXPECT_TRUE(app::SendNameMessage(
-        ports, base::TextView(name.data(), static_cast<std::uint16_t>(name.size()))));
-    return {midi_out().begin() + static_cast<std::ptrdiff_t>(start), midi_out().end()};
-  }
-};
+class NameReading : public NameMessageTest {};
 
 TEST_F(NameReading, ReadsWhatTheProgramSent) {
   // The message gives ' ' and '{' one code, '!' and '|' another, '"' and '}'

@@ -36,8 +36,8 @@ function paintAndRead({cells, phase, cursor, probes, mono}) {
   };
 }
 
-async function paint(page, spec) {
-  return page.evaluate(paintAndRead, spec);
+async function paint(page, scene) {
+  return page.evaluate(paintAndRead, scene);
 }
 
 // Lit rows of a cell's column x (or lit columns of its row y), as a string.
