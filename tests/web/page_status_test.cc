@@ -9,26 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "app/name_message.h"
-#include "midi/mpu401_uart.h"
-#include "support/sim_fixture.h"
+#include "host/name_message_test_base.h"
 
 namespace web {
 namespace {
 
 constexpr int kColumns = 200;
 
-class PageStatusTest : public glyf::testing::SimTest {
+class PageStatusTest : public host::NameMessageTest {
  protected:
-  std::vector<std::uint8_t> MessageFor(const std::string& name) {
-    StopPortTrace();
-    std::size_t start = midi_out().size();
-    midi::PortSet ports{0x331, 0x331, 0x330};
-    EXPECT_TRUE(midi::MpuReset(ports));
-    EXPECT_TRUE(app::SendNameMessage(
-        ports, base::TextView(name.data(), static_cast<std::uint16_t>(name.size()))));
-    return {midi_out().begin() + static_cast<std::ptrdiff_t>(start), midi_out().end()};
-  }
   std::string Line() const { return status.log().StatusLine(kColumns); }
   // Sends the name with this outcome; its size as the line gives it.
   std::string Handle(const std::string& name, SendOutcome outcome) {
