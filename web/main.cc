@@ -1,15 +1,15 @@
 // The page's PC: the program on the simulated PC, run from the page's script.
 // The screen goes to the page at every key wait, where the run suspends into
 // the browser's event loop (Asyncify) until a key comes; the card's MIDI
-// bytes go to the page as whole messages, for Web MIDI. The one file of the
-// page that knows the simulated machine.
+// bytes go to the page as whole messages, for Web MIDI, and what became of
+// each goes into the page's status (glyf's status line). The one file of
+// the page that knows the simulated machine.
 #include <emscripten.h>
 
 #include <array>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +18,8 @@
 #include "pc/sim/cp437.h"
 #include "pc/sim/machine.h"
 #include "web/browser_key.h"
-#include "web/name_reader.h"
 #include "web/page_machine.h"
+#include "web/page_status.h"
 
 namespace {
 
@@ -46,15 +46,20 @@ EM_ASYNC_JS(int, JsNextKey, (char* name, int name_bytes),
 // A key typed ahead, or -1 when none waits.
 EM_JS(int, JsTypedAhead, (char* name, int name_bytes),
       { return GlyfPage.typedAhead(name, name_bytes); });
-// A whole MIDI message, with the object name it carries when it is a name
-// message (name null otherwise); 0 when the MIDI output failed.
-EM_JS(int, JsSend, (const std::uint8_t* bytes, int count, const char* name), {
-  return GlyfPage.send(HEAPU8.slice(bytes, bytes + count), name ? UTF8ToString(name) : null) ? 1
-                                                                                             : 0;
-});
+// A whole MIDI message: what became of it, a web::SendOutcome.
+EM_JS(int, JsSend, (const std::uint8_t* bytes, int count),
+      { return GlyfPage.send(HEAPU8.slice(bytes, bytes + count)); });
+// The status line has news for the page to show.
+EM_JS(void, JsStatusChanged, (), { GlyfPage.statusChanged(); });
 EM_JS(void, JsBeep, (), { GlyfPage.beep(); });
 EM_JS(void, JsMachineStopped, (const char* reason),
       { GlyfPage.machineStopped(UTF8ToString(reason)); });
+
+// For the page's life, across runs (see web/page_status.h).
+web::PageStatus& Status() {
+  static web::PageStatus status;
+  return status;
+}
 
 void Show(pc::sim::Machine& machine) {
   static std::array<std::uint16_t, kRows * kColumns> cells;
@@ -93,6 +98,25 @@ EMSCRIPTEN_KEEPALIVE const char32_t* GlyfGlyphs() {
   return pc::sim::kCp437;
 }
 
+// Where the page's script sends messages now: a web::OutputState, and the
+// output's id and name (UTF-8). Called whenever that changes, also while a
+// run waits for a key (Web MIDI's port events come then).
+EMSCRIPTEN_KEEPALIVE void GlyfOutputChanged(int state, const char* id, const char* name) {
+  Status().OutputChanged(static_cast<web::OutputState>(state), id, name);
+}
+
+// glyf's status line in at most `columns` columns, until the next call.
+EMSCRIPTEN_KEEPALIVE const char* GlyfStatusLine(int columns) {
+  static std::string line;
+  line = Status().log().StatusLine(columns);
+  return line.c_str();
+}
+
+// Whether the status line warns (nothing reached, or the output has gone).
+EMSCRIPTEN_KEEPALIVE int GlyfStatusWarning() {
+  return Status().log().warning() ? 1 : 0;
+}
+
 // One run of the program, from power-on to its end: the exit status.
 EMSCRIPTEN_KEEPALIVE int GlyfRun(int mono) {
   std::error_code ec;
@@ -105,14 +129,13 @@ EMSCRIPTEN_KEEPALIVE int GlyfRun(int mono) {
   machine.SetMidiSink([&](std::uint8_t byte) {
     assembler.Put(byte, messages);
     bool delivered = true;
-    for (const auto& message : messages) {
-      // The status line's model: the name a message carries is read here,
-      // and the page counts what was sent, kept or failed. This is where
-      // glyf's status model (host/status) takes over once it serves both.
-      std::optional<std::string> name = web::NameInMessage(message);
-      delivered = delivered && JsSend(message.data(), static_cast<int>(message.size()),
-                                      name ? name->c_str() : nullptr) != 0;
+    for (std::size_t i = 0; i < messages.size() && delivered; ++i) {
+      auto outcome = static_cast<web::SendOutcome>(
+          JsSend(messages[i].data(), static_cast<int>(messages[i].size())));
+      Status().Handled(messages[i], outcome);
+      delivered = outcome != web::SendOutcome::kFailed;
     }
+    if (!messages.empty()) JsStatusChanged();
     messages.clear();
     return delivered;
   });

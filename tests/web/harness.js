@@ -141,8 +141,19 @@ async function waitForText(page, text, what) {
   });
 }
 
+// glyf's status line as the page shows it, and whether it warns.
 async function statusLine(page) {
-  return page.locator('#status').textContent();
+  return page.locator('#status-line').textContent();
+}
+
+async function statusWarns(page) {
+  return page.locator('#status-line').evaluate((e) => e.classList.contains('warning'));
+}
+
+// The page's plain words beside it: why messages are kept ('' when an
+// output takes them).
+async function midiNote(page) {
+  return page.locator('#midi-note').evaluate((e) => (e.hidden ? '' : e.textContent));
 }
 
 async function sends(page) {
@@ -190,5 +201,6 @@ async function screenshot(page, name) {
 
 module.exports = {
   kRows, kColumns, kWaitMs, launch, openPage, settled, running, press, screen, row, waitForText,
-  statusLine, sends, sentBytes, expectedSyx, servePage, screenshot, artefactsFolder,
+  statusLine, statusWarns, midiNote, sends, sentBytes, expectedSyx, servePage, screenshot,
+  artefactsFolder,
 };

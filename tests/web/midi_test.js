@@ -1,7 +1,8 @@
-// Where the page's messages go: the browser's own Web MIDI refused, with no
-// output and missing (each keeps the messages for a .syx download), the
-// output chooser following ports and remembering the choice, and an output
-// that fails during a run.
+// Where the page's messages go, and glyf's status line saying so: the
+// browser's own Web MIDI refused, with no output and missing (each keeps the
+// messages for a .syx download, with plain words why), the output chooser
+// following ports and remembering the choice, an output that fails during a
+// run, and the line fitted to its box.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -35,13 +36,16 @@ const kNoMidi = [
 for (const [what, options, message] of kNoMidi) {
   test(`${what}: the page says so and keeps every message for a .syx download`, async () => {
     const p = await h.openPage(browser, {...options, storage: kConfig});
-    await p.waitForFunction(() => !/asking/.test(document.getElementById('status').textContent),
+    await p.waitForFunction(() => !/asking/.test(document.getElementById('midi-note').textContent),
                             null, {timeout: h.kWaitMs});
-    assert.match(await h.statusLine(p), message);
-    assert.match(await h.statusLine(p), /messages are kept for download/);
+    assert.match(await h.midiNote(p), message);
+    assert.match(await h.midiNote(p), /messages are kept for download/);
+    assert.equal(await h.statusLine(p), 'Kept in this page for the .syx download | no name kept yet');
     assert.equal(await p.locator('#download-syx').isVisible(), false, 'nothing to download yet');
     await h.press(p, {text: 'kept 1'}, 'Enter', {text: '9999999999999999'}, 'Tab');
-    assert.match(await h.statusLine(p), /0 sent · 2 kept/);
+    assert.equal(await h.statusLine(p), 'Kept in this page for the .syx download | 2 names kept | ' +
+                                        'last "9999999999999999" 681 bytes');
+    assert.equal(await h.statusWarns(p), false, 'kept is no warning: the download has them');
     assert.match(await p.locator('#download-syx').textContent(), /2 messages/);
     assert.deepEqual(await download(p), h.expectedSyx('kept 1', '9999999999999999'));
     await p.context().close();
@@ -54,8 +58,9 @@ test('the chooser: ports come and go, the choice is remembered, none is a choice
   const labels = () => p.locator('#midi-output option').allTextContents();
   assert.deepEqual(await labels(),
                    ['none: keep messages for download', 'USB MIDI 1', 'USB MIDI 2 (M)']);
-  assert.match(await h.statusLine(p), /no output chosen; messages are kept/,
+  assert.match(await h.midiNote(p), /no output chosen; messages are kept/,
                'two outputs and no choice kept: none is taken');
+  assert.match(await h.statusLine(p), /^Kept in this page/);
   await h.press(p, {text: 'first'}, 'Enter');
   assert.deepEqual(await h.sends(p), []);
 
@@ -63,7 +68,8 @@ test('the chooser: ports come and go, the choice is remembered, none is a choice
   await p.locator('#screen').click();
   await h.press(p, {text: 'second'}, 'Enter');
   assert.deepEqual((await h.sends(p)).map((s) => s.port), ['b']);
-  assert.match(await h.statusLine(p), /MIDI out to "USB MIDI 2", connected/);
+  assert.match(await h.statusLine(p), /^→ USB MIDI 2, connected \| 1 name sent \| last "second"/);
+  assert.equal(await h.midiNote(p), '');
 
   await p.evaluate(() => window.midiStandIn.addOutput('c', 'Network'));
   assert.equal((await labels()).length, 4, 'a new port is listed');
@@ -75,31 +81,37 @@ test('the chooser: ports come and go, the choice is remembered, none is a choice
   assert.deepEqual(asked, ['beforeunload'], 'leaving with a kept message asks first');
   assert.equal(await p.locator('#midi-output').inputValue(), 'b', 'the choice is remembered');
 
+  // Ports come and go while the program waits for a key: the line follows.
   await p.evaluate(() => window.midiStandIn.removeOutput('b'));
-  assert.match(await h.statusLine(p), /"USB MIDI 2" is not connected; messages are kept/);
+  assert.match(await h.midiNote(p), /"USB MIDI 2" is not connected; messages are kept/);
   assert.match((await labels()).join('|'), /USB MIDI 2 \(not connected\)/);
   await h.press(p, {text: 'third'}, 'Enter');
+  assert.match(await h.statusLine(p), /^Kept in this page .* \| 1 name kept \| last "third"/);
   await p.evaluate(() => window.midiStandIn.addOutput('b', 'USB MIDI 2', 'M'));
-  assert.match(await h.statusLine(p), /MIDI out to "USB MIDI 2", connected/, 'back when it returns');
+  assert.match(await h.statusLine(p), /^→ USB MIDI 2, connected \| no name sent yet/,
+               'back when it returns');
   await h.press(p, {text: 'fourth'}, 'Enter');
+  assert.match(await h.statusLine(p), /^→ USB MIDI 2, connected \| 1 name sent \| last "fourth"/);
   assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx('fourth'));
   assert.deepEqual(await download(p), h.expectedSyx('third'));
   await p.locator('#midi-output').selectOption('');
   await p.reload();  // all downloaded: nothing to ask
   await h.settled(p);
   assert.deepEqual(asked, ['beforeunload']);
-  assert.match(await h.statusLine(p), /no output chosen/, '"none" is remembered too');
+  assert.match(await h.midiNote(p), /no output chosen/, '"none" is remembered too');
   await p.context().close();
 });
 
-
+// The line counts only what was handed over; it says "gone" (and warns) when
+// the port says so, before the next name fails. A port that refuses a
+// message still says it is connected: the page's reason tells the rest.
 const kFailures = [
   ['the output refuses the message', (p) => p.evaluate(() => { window.midiStandIn.record.failSends = true; }),
-   /refused the message: the device went away/],
+   /refused the message: the device went away/, 'connected', false],
   ['the output is disconnected', (p) => p.evaluate(() => window.midiStandIn.disconnect('out-1')),
-   /"K2000 cable" was disconnected/],
+   /"K2000 cable" was disconnected/, 'gone', true],
 ];
-for (const [what, fail, reason] of kFailures) {
+for (const [what, fail, reason, state, warns] of kFailures) {
   test(`${what} during a run: the program's time-out message, then the page's reason`, async () => {
     const p = await h.openPage(browser, {storage: kConfig});
     await h.press(p, {text: 'went out'}, 'Enter');
@@ -109,8 +121,25 @@ for (const [what, fail, reason] of kFailures) {
     assert.equal(await p.evaluate(() => GlyfPage.exitStatus), 2);
     assert.match((await h.screen(p)).text, /The MIDI interface at 330h does not respond\./);
     assert.match(await p.locator('#ended-reason').textContent(), reason);
-    assert.match(await h.statusLine(p), /1 sent/);
+    assert.match(await h.statusLine(p),
+                 new RegExp(`^→ K2000 cable, ${state} \\| 1 name sent \\| last "went out"`));
+    assert.equal(await h.statusWarns(p), warns);
     assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx('went out'));
     await p.context().close();
   });
 }
+
+test('the status line fits its box: a narrow one keeps where and how many, and widens again', async () => {
+  const p = await h.openPage(browser, {storage: kConfig, viewport: {width: 420, height: 900}});
+  await h.press(p, {text: 'Grand Piano'}, 'Enter');
+  const fits = () => p.locator('#status-line').evaluate((e) => e.scrollWidth <= e.clientWidth);
+  const narrow = await h.statusLine(p);
+  assert.equal(await fits(), true, `"${narrow}" overflows its box`);
+  assert.match(narrow, /^→ K2000 cable, connected \| 1 name sent/);
+  assert.doesNotMatch(narrow, /"Grand Piano" \d+ bytes/, 'the last name is what a narrow line cuts');
+  await p.setViewportSize({width: 1280, height: 900});
+  await p.waitForFunction(() => /"Grand Piano" \d+ bytes$/.test(
+    document.getElementById('status-line').textContent), null, {timeout: h.kWaitMs});
+  assert.equal(await fits(), true);
+  await p.context().close();
+});

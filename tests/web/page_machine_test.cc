@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/glyf.h"
+#include "host/status/name_reading.h"
 #include "pc/key_codes.h"
 #include "support/sim_fixture.h"
-#include "web/name_reader.h"
 
 namespace web {
 namespace {
@@ -43,7 +43,7 @@ class PageMachine : public glyf::testing::SimTest {
       for (pc::KeyCode k : keys) m.PushKey(k);
     };
     run.status = RunProgram([] { app::GlyfMain(); });
-    run.name_sent = NameInMessage(midi_out());
+    run.name_sent = host::NameInMessage(midi_out());
     return run;
   }
 

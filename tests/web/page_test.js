@@ -48,10 +48,11 @@ test('first visit: the welcome screen, Enter keeps 330, a name goes out byte for
   assert.deepEqual(h.sentBytes(sent), h.expectedSyx('Piano 1'));
   assert.equal(await p.evaluate(() => window.midiStandIn.record.sysexAsked), true,
                'MIDI is asked for with system exclusive');
-  const status = await h.statusLine(p);
-  assert.match(status, /MIDI out to "K2000 cable", connected/);
-  assert.match(status, new RegExp(`last "Piano 1", ${h.expectedSyx('Piano 1').length} bytes`));
-  assert.match(status, /1 sent/);
+  assert.equal(await h.statusLine(p),
+               `→ K2000 cable, connected | 1 name sent | last "Piano 1" ${
+                 h.expectedSyx('Piano 1').length} bytes`, "glyf's status line");
+  assert.equal(await h.statusWarns(p), false);
+  assert.equal(await h.midiNote(p), '', 'nothing to explain while an output takes the names');
   await p.context().close();
 });
 
@@ -240,6 +241,8 @@ test('the end of a run: the screen stays, the page offers to start again', async
   await h.settled(p);
   assert.equal(await h.running(p), true);
   assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx('one', 'two'));
+  assert.match(await h.statusLine(p), /\| 2 names sent \| last "two"/,
+               'the page counts across the runs it starts');
   await p.context().close();
 });
 

@@ -2,25 +2,37 @@
 // (remembered; with exactly one output and no choice kept, that one), or,
 // with no MIDI at all, a list kept for a .syx download. Every message either
 // reaches an output, is kept, or fails the card with a reason the page shows.
+// The status line is glyf's (host/status, through web/page_status.h): this
+// script tells it where messages go and what became of each, and shows its
+// line; beside it, in plain words, why nothing goes to an output.
 'use strict';
 
 const kOutputChoiceKey = 'glyphcaster.midiOutput';
+// web::OutputState and web::SendOutcome (web/page_status.h).
+const kOutputKept = 0, kOutputConnected = 1, kOutputGone = 2;
+const kSendFailed = 0, kSent = 1, kSendKept = 2;
+// The status line's columns while its box is not laid out.
+const kUnlaidColumns = 80;
 
 class MidiOutput {
-  constructor({select, status, download}, storage) {
+  // log: glyf's status model, {outputChanged(state, id, name), line(columns),
+  // warning()}.
+  constructor({select, status, note, download}, storage, log) {
     this.select = select;
     this.statusLine = status;
+    this.note = note;
     this.downloadButton = download;
+    this.log = log;
     this.storage = storage;  // localStorage, or null where the browser keeps nothing
     this.access = null;
     this.problem = 'asking the browser for MIDI…';
     this.output = null;
     this.failure = null;  // why the output failed during this run
-    this.sent = 0;
     this.kept = [];  // messages that went to no output, for the download
     this.undownloaded = 0;  // kept since the last download
-    this.last = null;  // {name, bytes} of the last message
+    this.columnWidth = 0;  // of the status line's font, in CSS pixels
     select.addEventListener('change', () => this.choose(select.value));
+    window.addEventListener('resize', () => this.update());
     download.addEventListener('click', () => this.download());
     // Kept messages live only as long as the page: leaving it asks first.
     window.addEventListener('beforeunload', (event) => {
@@ -28,14 +40,14 @@ class MidiOutput {
       event.preventDefault();
       event.returnValue = '';
     });
-    this.update();
+    this.tell();
   }
 
   // Asks for MIDI with system exclusive: the browser's permission prompt.
   async start() {
     if (!navigator.requestMIDIAccess) {
       this.problem = 'this browser has no Web MIDI (Chrome, Edge and Opera have it)';
-      this.update();
+      this.tell();
       return;
     }
     try {
@@ -44,7 +56,7 @@ class MidiOutput {
       this.problem = error && (error.name === 'NotAllowedError' || error.name === 'SecurityError')
         ? 'MIDI was not allowed: the site settings (the icon left of the address) can allow it'
         : `MIDI could not start: ${error && error.message ? error.message : error}`;
-      this.update();
+      this.tell();
       return;
     }
     this.problem = null;
@@ -92,7 +104,7 @@ class MidiOutput {
       this.select.add(new Option(`${choice.name} (not connected)`, choice.id, false, true));
     }
     this.select.disabled = !this.access;
-    this.update();
+    this.tell();
   }
 
   choose(id) {
@@ -105,65 +117,81 @@ class MidiOutput {
     this.refresh();
   }
 
-  // One whole message from the card; false when the output failed.
-  send(bytes, name) {
-    this.last = {name, bytes: bytes.length};
-    if (this.failure) return false;
+  // One whole message from the card: what became of it (kSent, kSendKept,
+  // kSendFailed), for the status model.
+  send(bytes) {
+    if (this.failure) return kSendFailed;
     if (!this.output) {
       this.kept.push(bytes);
       this.undownloaded += 1;
-      this.update();
-      return true;
+      return kSendKept;
     }
     if (this.output.state !== 'connected') {
       this.failure = `the MIDI output "${this.output.name}" was disconnected`;
-      this.update();
-      return false;
+      return kSendFailed;
     }
     try {
       this.output.send(bytes);
     } catch (error) {
       this.failure = `the MIDI output "${this.output.name}" refused the message: ${
         error && error.message ? error.message : error}`;
-      this.update();
-      return false;
+      return kSendFailed;
     }
-    this.sent += 1;
-    this.update();
-    return true;
+    return kSent;
   }
 
   // A new run: a failed output is tried again.
   newRun() {
     this.failure = null;
+    this.tell();
+  }
+
+  // Where messages go, told to the status model, and shown.
+  tell() {
+    if (!this.output) {
+      this.log.outputChanged(kOutputKept, '', '');
+    } else {
+      this.log.outputChanged(this.output.state === 'connected' ? kOutputConnected : kOutputGone,
+                             this.output.id, this.output.name);
+    }
     this.update();
   }
 
-  where() {
+  // Why messages are kept rather than sent, in plain words; none while an
+  // output takes them.
+  why() {
     if (this.problem) return `MIDI: ${this.problem}; messages are kept for download`;
-    if (this.output) {
-      return `MIDI out to "${this.output.name}", ${
-        this.output.state === 'connected' ? 'connected' : 'not connected'}`;
-    }
+    if (this.output) return '';
     const choice = this.remembered();
-    if (choice && choice.id) return `MIDI: "${choice.name}" is not connected; messages are kept`;
+    if (choice && choice.id) {
+      return `MIDI: "${choice.name}" is not connected; messages are kept for download`;
+    }
     if (this.outputs().length === 0) return 'MIDI: no output found; messages are kept for download';
     return 'MIDI: no output chosen; messages are kept for download';
   }
 
-  // The status line: where messages go, connected or not, the last name and
-  // its bytes, the counts. Composed here until glyf's status model
-  // (host/status) composes it for both front ends.
-  update() {
-    const parts = [this.where()];
-    if (this.last) {
-      const label = this.last.name === null ? 'a message' : `"${this.last.name}"`;
-      parts.push(`last ${label}, ${this.last.bytes} bytes`);
+  // The columns of the status line's box, in its monospace font.
+  columns() {
+    if (!this.columnWidth) {
+      const probe = document.createElement('span');
+      probe.textContent = '0'.repeat(100);
+      probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre';
+      this.statusLine.append(probe);
+      this.columnWidth = probe.getBoundingClientRect().width / 100;
+      probe.remove();
     }
-    parts.push(`${this.sent} sent`);
-    if (this.kept.length > 0) parts.push(`${this.kept.length} kept`);
-    if (this.failure) parts.push(`failed: ${this.failure}`);
-    this.statusLine.textContent = parts.join(' · ');
+    const width = this.statusLine.clientWidth;
+    if (!this.columnWidth || !width) return kUnlaidColumns;
+    return Math.max(1, Math.floor(width / this.columnWidth));
+  }
+
+  // The status line as the model has it, its warning, the plain note and
+  // the download.
+  update() {
+    this.statusLine.textContent = this.log.line(this.columns());
+    this.statusLine.classList.toggle('warning', this.log.warning());
+    this.note.textContent = this.why();
+    this.note.hidden = this.note.textContent === '';
     this.downloadButton.hidden = this.kept.length === 0;
     this.downloadButton.textContent =
       `Download .syx (${this.kept.length} message${this.kept.length === 1 ? '' : 's'})`;

@@ -8,6 +8,32 @@ const kKeyNameBytes = 16;  // web/main.cc's buffer for a key's name
 const kBeepHz = 896;
 const kBeepSeconds = 0.2;
 
+// glyf's status model, kept by web/main.cc for the page's life. Its entries
+// are called directly: while a run waits for a key, ccall would take the
+// call for the run's own resumption and leave the run waiting for ever.
+const statusModel = {
+  outputChanged(state, id, name) {
+    const stack = stackSave();
+    try {
+      const onStack = (text) => {
+        const bytes = (text.length << 2) + 1;  // at most 4 UTF-8 bytes per code unit
+        const at = stackAlloc(bytes);
+        stringToUTF8(text, at, bytes);
+        return at;
+      };
+      Module._GlyfOutputChanged(state, onStack(id), onStack(name));
+    } finally {
+      stackRestore(stack);
+    }
+  },
+  line(columns) {
+    return UTF8ToString(Module._GlyfStatusLine(columns));
+  },
+  warning() {
+    return Module._GlyfStatusWarning() !== 0;
+  },
+};
+
 const GlyfPage = {
   painter: null,
   midi: null,
@@ -49,8 +75,12 @@ const GlyfPage = {
     return (key.character << 3) | (key.alt ? 4 : 0) | (key.ctrl ? 2 : 0) | (key.shift ? 1 : 0);
   },
 
-  send(bytes, name) {
-    return this.midi.send(bytes, name);
+  send(bytes) {
+    return this.midi.send(bytes);
+  },
+
+  statusChanged() {
+    this.midi.update();
   },
 
   beep() {
@@ -143,9 +173,10 @@ const GlyfPage = {
     screen.addEventListener('mousedown', () => screen.focus());
     this.midi = new MidiOutput({
       select: document.getElementById('midi-output'),
-      status: document.getElementById('status'),
+      status: document.getElementById('status-line'),
+      note: document.getElementById('midi-note'),
       download: document.getElementById('download-syx'),
-    }, storage);
+    }, storage, statusModel);
     this.drive = new DriveStorage(Module.FS, storage);
     const adapter = document.getElementById('adapter');
     adapter.value = this.mono() ? 'mono' : 'colour';
