@@ -23,6 +23,7 @@
 #include "host/status/delivery_log.h"
 #include "host/terminal/cursor_report.h"
 #include "host/terminal/key_reader.h"
+#include "host/terminal/notice_line.h"
 #include "host/terminal/painter.h"
 #include "host/terminal/quiet_stderr.h"
 #include "host/terminal/raw_terminal.h"
@@ -86,7 +87,7 @@ class TerminalRun {
         io_(io),
         outputs_(outputs.outputs),
         size_(size),
-        notice_line_(SafeLines("glyf: " + outputs.notice + "\n")),
+        notice_(SafeLines("glyf: " + outputs.notice + "\n")),
         log_(outputs.destination, outputs.outputs.front()->reach()),
         card_(outputs.outputs, log_) {
     // A signal that cut a write short ends the run, not the output.
@@ -95,7 +96,7 @@ class TerminalRun {
     };
   }
 
-  const std::string& notice_line() const { return notice_line_; }
+  const std::string& notice_line() const { return notice_.text(); }
 
   GlyfEnd Run(const std::function<void()>& program) {
     RawTerminal terminal(io_.in, io_.out);
@@ -104,7 +105,7 @@ class TerminalRun {
     KeyReader reader(io_.in, signals_.wake_fd(), DecoderOptionsOf(terminal),
                      EscapeWaitFrom(std::getenv("ESCDELAY")));
     CursorReport cursor = AskCursorPosition(io_.out, reader, signals_);
-    PlaceNotice(cursor);
+    notice_.Place(cursor, size_);
     // Only now: the cursor report's wait must not be woken by connections
     // made before it, which it would not take.
     reader.AlsoWakeOn(outputs_.front()->change_fd());
@@ -142,7 +143,7 @@ class TerminalRun {
     outputs_.clear();
     // Where messages went, again, when the program painted over the line
     // that said it (a first run's welcome screen clears the whole screen).
-    if (NoticePaintedOver(machine)) WriteAll(io_.out, notice_line_);
+    if (notice_.GoneFromView(machine, kUnknownCell)) WriteAll(io_.out, notice_.text());
     if (!card_.failure().empty())
       WriteAll(io_.err, SafeLines("glyf: the MIDI output failed: " + card_.failure() + "\n"));
     if (status == app::kExitInterfaceTimeout && card_.failure().empty() && options_.mpu_pinned &&
@@ -155,38 +156,6 @@ class TerminalRun {
   }
 
  private:
-  // The rows the notice took: just above the cursor the terminal reported.
-  void PlaceNotice(const CursorReport& cursor) {
-    int columns = std::max(size_.columns, 1);
-    int rows = (ColumnsOf(notice_line_) - 1 + columns - 1) / columns;  // less its line end
-    notice_first_row_ = cursor.row - rows;
-    notice_rows_ = rows;
-    notice_lost_ = !cursor.answered || notice_first_row_ < 1;
-  }
-
-  // A scroll of the whole width moves the notice up with the rest, or out of
-  // its region at the top.
-  void ScrollNotice(int top, int bottom, int lines) {
-    int first = notice_first_row_ - 1;  // 0-based, as the scroll's rows
-    int last = first + notice_rows_ - 1;
-    if (notice_lost_ || last < top || first > bottom) return;
-    if (first < top || last > bottom || first - lines < top) {
-      notice_lost_ = true;
-      return;
-    }
-    notice_first_row_ -= lines;
-  }
-
-  // Whether the notice is gone from view: scrolled away, or a cell of its
-  // rows written by the program (a first run's welcome screen clears all).
-  bool NoticePaintedOver(pc::sim::Machine& machine) const {
-    if (notice_lost_) return true;
-    for (int r = notice_first_row_; r < notice_first_row_ + notice_rows_ && r <= kScreenRows; ++r)
-      for (int c = 1; c <= kScreenColumns; ++c)
-        if (machine.Cell(r, c) != kUnknownCell) return true;
-    return false;
-  }
-
   // After the program timed out looking for a card pinned elsewhere: where
   // its address comes from, and the two ways out.
   std::string PinnedCardMissed() const {
@@ -219,7 +188,7 @@ class TerminalRun {
                                                    int right, int lines) {
       if (page != machine.ReadByte(pc::kBiosDataSegment, pc::kBdaActivePage)) return;
       if (left != 0 || right != kScreenColumns - 1) return;
-      ScrollNotice(top, bottom, lines);
+      notice_.Scroll(top, bottom, lines);
       painter.Scroll(machine, top, bottom, lines, size_, paint_);
       Flush();
     };
@@ -284,10 +253,7 @@ class TerminalRun {
   TerminalSize size_;
   SignalScope signals_;
   std::string paint_;
-  std::string notice_line_;   // where messages go, as printed before the screen
-  int notice_first_row_ = 1;  // 1-based, where it shows now
-  int notice_rows_ = 0;
-  bool notice_lost_ = false;
+  NoticeLine notice_;  // where messages go, as printed before the screen
   DeliveryLog log_;
   StatusRow status_row_;
   CardOutput card_;
