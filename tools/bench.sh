@@ -7,8 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 tools/setup.sh --bench
-cmake --preset default -DGLYF_ALL_TESTS=ON >/dev/null
-cmake --build --preset default -j"$(nproc)" --target glyf glyf_benchmark glyf_jack_one_client
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j"$(nproc)" --target glyf glyf_benchmark glyf_jack_one_client
 echo
 build/tests/e2e/glyf_benchmark build/host/glyf build/tests/e2e/glyf_jack_one_client "${1:-15}"
 echo

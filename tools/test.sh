@@ -5,6 +5,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 tools/setup.sh --tests
-cmake --preset default -DGLYF_ALL_TESTS=ON
-cmake --build --preset default -j"$(nproc)"
-ctest --preset default -j"$(nproc)"
+cmake --preset ci
+cmake --build --preset ci -j"$(nproc)"
+ctest --preset ci -j"$(nproc)"
