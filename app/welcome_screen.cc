@@ -153,7 +153,7 @@ constexpr WindowText kWindowTexts[] = {
     {14, "You're seeing this screen because Glyphcaster can't find its     "},
     {15, "configuration file.  Enter the hex address of your midi card here"},
     {16, "to create one.  (It's probably either 330 or 300):    "},
-    {18, "Glyphcaster " GLYPHCASTER_VERSION " comes from its maintainers, free to use and share."},
+    {18, "Glyphcaster " GLYPHCASTER_VERSION " is MIT-licensed: free to use, copy, change, share."},
     {20, "To choose another address later, delete GLYF.CFG beside GLYF.EXE."},
     {21, "Questions and reports: see the README that came with the program."},
 };

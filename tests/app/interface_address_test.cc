@@ -36,7 +36,7 @@ const char kWelcomeScreen[] =
     "║▒│ configuration file.  Enter the hex address of your midi card here   │▒▒║r18 \n"
     "║▒│ to create one.  (It's probably either 330 or 300):  330             │▒▒║r19 \n"
     "║▒│                                                                     │▒▒║r20 \n"
-    "║▒│ Glyphcaster 1.2 comes from its maintainers, free to use and share.  │▒▒║r21 \n"
+    "║▒│ Glyphcaster 1.2 is MIT-licensed: free to use, copy, change, share.  │▒▒║r21 \n"
     "║▒│                                                                     │▒▒║r22 \n"
     "║▒│ To choose another address later, delete GLYF.CFG beside GLYF.EXE.   │▒▒║r23 \n"
     "║▒│ Questions and reports: see the README that came with the program.   │▒▒║r24 \n"
