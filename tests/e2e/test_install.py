@@ -1,8 +1,11 @@
-"""cmake --install into a temporary DESTDIR puts exactly glyf, GLYF.EXE, the
-manual and the bash completion where they belong, each usable from there;
-the manual renders with man and no warnings."""
+"""cmake --install into a temporary DESTDIR puts exactly glyf, its MIDI
+module, GLYF.EXE, the page (when the build made it), the manual and the bash
+completion where they belong, each usable from there, and so does cmake
+--install --strip, with glyf and its module stripped; the manual renders with
+man and no warnings."""
 
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -18,6 +21,9 @@ EXPECTED = {
     "share/man/man1/glyf.1",
     "share/bash-completion/completions/glyf",
 }
+# The page is built only where emscripten is found.
+if os.path.exists(os.path.join(BUILD, "web/glyphcaster.html")):
+    EXPECTED.add("share/glyphcaster/glyphcaster.html")
 
 
 def fail(message):
@@ -34,25 +40,51 @@ def render(page):
     return r
 
 
+def install(destdir, *options):
+    r = subprocess.run([CMAKE, "--install", BUILD, "--prefix", PREFIX, *options],
+                       capture_output=True, text=True, timeout=60,
+                       env=dict(os.environ, DESTDIR=destdir))
+    if r.returncode != 0:
+        fail("cmake --install %s: %s%s" % (" ".join(options), r.stdout, r.stderr))
+    root = destdir + PREFIX
+    found = set()
+    for folder, _, files in os.walk(destdir):
+        for name in files:
+            found.add(os.path.relpath(os.path.join(folder, name), root))
+    if found != EXPECTED:
+        fail("cmake --install %s installed %s, not %s"
+             % (" ".join(options), sorted(found), sorted(EXPECTED)))
+    return root
+
+
+def check_runs(root):
+    glyf = os.path.join(root, "bin/glyf")
+    r = subprocess.run([glyf, "-V"], capture_output=True, text=True, timeout=30)
+    if r.returncode != 0 or not r.stdout.startswith("glyf (Glyphcaster)"):
+        fail("the installed glyf -V: %r" % r.stdout)
+    # glyf loads its module only where a MIDI system may run; a JACK server
+    # started for every user counts as one, and this one's name is nobody's,
+    # so the module is loaded from lib/glyphcaster/ and finds no server.
+    env = dict(os.environ, JACK_PROMISCUOUS_SERVER="1", JACK_NO_START_SERVER="1",
+               JACK_DEFAULT_SERVER="glyfnone%08x" % random.randrange(1 << 32))
+    r = subprocess.run([glyf, "--list"], capture_output=True, text=True, timeout=30, env=env)
+    if r.returncode != 0 or "MIDI module" in r.stderr:
+        fail("the installed glyf --list: status %d, %r" % (r.returncode, r.stderr))
+
+
+def symbols_left(path):
+    r = subprocess.run(["readelf", "-S", "-W", path], capture_output=True, text=True, timeout=30)
+    if r.returncode != 0:
+        fail("readelf -S %s: %s" % (path, r.stderr))
+    return [s for s in (".symtab", ".debug_info") if s in r.stdout]
+
+
 def main():
     destdir = tempfile.mkdtemp(prefix="glyf-inst-")
+    stripped = tempfile.mkdtemp(prefix="glyf-inst-strip-")
     try:
-        r = subprocess.run([CMAKE, "--install", BUILD, "--prefix", PREFIX], capture_output=True,
-                           text=True, timeout=60, env=dict(os.environ, DESTDIR=destdir))
-        if r.returncode != 0:
-            fail("cmake --install: %s%s" % (r.stdout, r.stderr))
-        root = destdir + PREFIX
-        found = set()
-        for folder, _, files in os.walk(destdir):
-            for name in files:
-                found.add(os.path.relpath(os.path.join(folder, name), root))
-        if found != EXPECTED:
-            fail("installed %s, not %s" % (sorted(found), sorted(EXPECTED)))
-
-        glyf = os.path.join(root, "bin/glyf")
-        r = subprocess.run([glyf, "-V"], capture_output=True, text=True, timeout=30)
-        if r.returncode != 0 or not r.stdout.startswith("glyf (Glyphcaster)"):
-            fail("the installed glyf -V: %r" % r.stdout)
+        root = install(destdir)
+        check_runs(root)
         with open(os.path.join(root, "share/glyphcaster/GLYF.EXE"), "rb") as f:
             if f.read(2) != b"MZ":
                 fail("GLYF.EXE is not an MZ executable")
@@ -72,8 +104,16 @@ def main():
                 fail("the rendered manual lacks %r" % words)
         if any(len(line) > 80 for line in r.stdout.split("\n")):
             fail("the rendered manual has lines wider than MANWIDTH")
+
+        root = install(stripped, "--strip")
+        for binary in ("bin/glyf", "lib/glyphcaster/glyf-midi.so"):
+            left = symbols_left(os.path.join(root, binary))
+            if left:
+                fail("--strip left %s in %s" % (", ".join(left), binary))
+        check_runs(root)
     finally:
         shutil.rmtree(destdir, ignore_errors=True)
+        shutil.rmtree(stripped, ignore_errors=True)
     print("1 passed, 0 failed")
 
 
