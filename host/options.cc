@@ -10,6 +10,34 @@
 namespace host {
 namespace {
 
+constexpr OptionSpec kOptionSpecs[] = {
+    {OptionId::kDrive, "drive", '\0', OptionTakes::kValue, "DIR",
+     "the folder that is drive C: (GLYF.CFG lives there); default "
+     "$XDG_CONFIG_HOME/glyphcaster or ~/.config/glyphcaster"},
+    {OptionId::kMpu, "mpu", '\0', OptionTakes::kValue, "HEX",
+     "pins the MPU-401 card at this port address; a GLYF.CFG naming another address then "
+     "finds no card there. Without it the card answers at whatever address the program uses"},
+    {OptionId::kPort, "port", 'p', OptionTakes::kValue, "NAME",
+     "the MIDI output: a number from --list, a port's exact name, or a part of one name (any "
+     "case; a part that matches several ports is refused); alsa:NAME or jack:NAME keeps to one "
+     "MIDI system. Without it: the port in GLYF_PORT (same forms), else the only hardware port "
+     "if there is exactly one, else a virtual port \"Glyphcaster\" for other programs to "
+     "connect; with no MIDI system, the file GLYF.SYX in the drive, or the --syx FILE instead"},
+    {OptionId::kSyx, "syx", '\0', OptionTakes::kValue, "FILE",
+     "also append every message to FILE (raw F0...F7 bytes)"},
+    {OptionId::kTrace, "trace", '\0', OptionTakes::kValue, "FILE",
+     "also append every message to FILE as a line of hex bytes"},
+    {OptionId::kMono, "mono", '\0', OptionTakes::kNothing, "",
+     "a monochrome display adapter: no colours (also when NO_COLOR is set)"},
+    {OptionId::kSend, "send", '\0', OptionTakes::kEveryWordAfter, "NAME...",
+     "type each NAME and Enter on the simulated PC, with no screen, then Escape; every word "
+     "after --send is a name. A name the field would refuse is refused, and nothing is sent"},
+    {OptionId::kList, "list", 'l', OptionTakes::kNothing, "",
+     "list the MIDI output ports and exit"},
+    {OptionId::kHelp, "help", 'h', OptionTakes::kNothing, "", "show this help and exit"},
+    {OptionId::kVersion, "version", 'V', OptionTakes::kNothing, "", "show the version and exit"},
+};
+
 constexpr std::uint32_t kHighestBase = 0xFFFE;  // the card needs the port above its base too
 
 bool ParseHexAddress(std::string text, std::uint16_t& value) {
@@ -31,19 +59,22 @@ bool ParseHexAddress(std::string text, std::uint16_t& value) {
 }
 
 // --help's lines are at most this wide; a meaning's lines after the first
-// start below its first word.
+// start below its first word: an exit status's in kMeaningColumn, an
+// option's in kOptionMeaningColumn.
 constexpr std::size_t kHelpWidth = 78;
 constexpr std::size_t kMeaningColumn = 6;
+constexpr std::size_t kOptionMeaningColumn = 16;
 
 // Appends words to text, each line ending before kHelpWidth; line is where the
 // current line starts in text. A word is never split.
-void Wrap(const std::vector<std::string>& words, std::string& text, std::size_t line) {
+void Wrap(const std::vector<std::string>& words, std::string& text, std::size_t line,
+          std::size_t indent = kMeaningColumn) {
   bool first = true;
   for (const std::string& word : words) {
     if (!first && text.size() - line + 1 + word.size() > kHelpWidth) {
       text += "\n";
       line = text.size();
-      text.append(kMeaningColumn, ' ');
+      text.append(indent, ' ');
     } else if (!first) {
       text += ' ';
     }
@@ -108,6 +139,29 @@ std::string ExitStatusHelp() {
   return text;
 }
 
+// "  -p, --port NAME", then the meaning from kOptionMeaningColumn on, or
+// below it when the names reach that far.
+std::string OptionHelp() {
+  std::string text;
+  for (const OptionSpec& spec : kOptionSpecs) {
+    std::size_t line = text.size();
+    text += "  ";
+    if (spec.short_name != '\0') text += std::string{'-', spec.short_name, ',', ' '};
+    text += "--";
+    text += spec.long_name;
+    if (!spec.placeholder.empty()) text += " " + std::string(spec.placeholder);
+    if (std::size_t used = text.size() - line; used < kOptionMeaningColumn) {
+      text.append(kOptionMeaningColumn - used, ' ');
+    } else {
+      text += "\n";
+      line = text.size();
+      text.append(kOptionMeaningColumn, ' ');
+    }
+    Wrap(Words(spec.help), text, line, kOptionMeaningColumn);
+  }
+  return text;
+}
+
 }  // namespace
 
 std::filesystem::path DefaultDrive(const char* xdg_config_home, const char* home) {
@@ -115,6 +169,10 @@ std::filesystem::path DefaultDrive(const char* xdg_config_home, const char* home
     return std::filesystem::path(xdg_config_home) / "glyphcaster";
   if (home && *home) return std::filesystem::path(home) / ".config" / "glyphcaster";
   return {};
+}
+
+std::span<const OptionSpec> OptionSpecs() {
+  return kOptionSpecs;
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
@@ -229,33 +287,8 @@ anything is connected there and the last name sent; at the end, one line on
 standard error says how many names went where.
 
 Options set up the simulated PC; the program itself takes no arguments.
-  --drive DIR   the folder that is drive C: (GLYF.CFG lives there); default
-                $XDG_CONFIG_HOME/glyphcaster or ~/.config/glyphcaster
-  --mpu HEX     pins the MPU-401 card at this port address; a GLYF.CFG naming
-                another address then finds no card there. Without it the card
-                answers at whatever address the program uses
-  -p, --port NAME
-                the MIDI output: a number from --list, a port's exact name, or
-                a part of one name (any case; a part that matches several
-                ports is refused); alsa:NAME or jack:NAME keeps to one MIDI
-                system. Without it: the port in GLYF_PORT (same forms), else
-                the only hardware port if there is exactly one, else a virtual
-                port "Glyphcaster" for other programs to connect; with no MIDI
-                system, the file GLYF.SYX in the drive, or the --syx FILE
-                instead
-  --syx FILE    also append every message to FILE (raw F0...F7 bytes)
-  --trace FILE  also append every message to FILE as a line of hex bytes
-  --mono        a monochrome display adapter: no colours (also when NO_COLOR
-                is set)
-  --send NAME...
-                type each NAME and Enter on the simulated PC, with no screen,
-                then Escape; every word after --send is a name. A name the
-                field would refuse is refused, and nothing is sent
-  -l, --list    list the MIDI output ports and exit
-  -h, --help    show this help and exit
-  -V, --version show the version and exit
-
-)" + ExitStatusHelp();
+)" + OptionHelp() +
+         "\n" + ExitStatusHelp();
 }
 
 }  // namespace host
