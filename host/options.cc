@@ -1,5 +1,8 @@
 #include "host/options.h"
 
+#include <getopt.h>
+
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 #include <vector>
@@ -162,6 +165,42 @@ std::string OptionHelp() {
   return text;
 }
 
+// getopt_long reports a long option by its index in the table plus this, a
+// short one by its letter, so that optopt tells which of the two went wrong.
+constexpr int kLongOptionBase = 256;
+
+std::string LongName(const OptionSpec& spec) {
+  return "--" + std::string(spec.long_name);
+}
+
+const OptionSpec* SpecOfShortName(int letter) {
+  for (const OptionSpec& spec : kOptionSpecs)
+    if (spec.short_name == letter) return &spec;
+  return nullptr;
+}
+
+// What getopt_long refused, in glyf's words; word is the command line's word
+// it was reading when it refused a long option.
+std::string GetoptError(int got, int refused, std::string_view word) {
+  if (refused >= kLongOptionBase) {
+    const OptionSpec& spec = kOptionSpecs[refused - kLongOptionBase];
+    return LongName(spec) + (got == ':' ? " needs a value" : " takes no value");
+  }
+  if (refused != 0) {
+    std::string name{'-', static_cast<char>(refused)};
+    return got == ':' ? name + " needs a value" : "unknown option '" + name + "'";
+  }
+  std::string_view name = word.substr(0, word.find('='));
+  std::string matches;
+  int count = 0;
+  for (const OptionSpec& spec : kOptionSpecs) {
+    if (!LongName(spec).starts_with(name)) continue;
+    matches += (count++ == 0 ? "" : " or ") + LongName(spec);
+  }
+  if (count > 1) return "ambiguous option '" + std::string(name) + "': " + matches;
+  return "unknown option '" + std::string(name) + "'";
+}
+
 }  // namespace
 
 std::filesystem::path DefaultDrive(const char* xdg_config_home, const char* home) {
@@ -180,85 +219,107 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
   ParsedOptions parsed;
   Options& o = parsed.options;
   o.drive = default_drive;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string name = arguments[i];
-    std::optional<std::string> value;
-    if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name = name.substr(0, eq);
-    } else if (name.size() > 2 && name.rfind("-p", 0) == 0) {
-      value = name.substr(2);  // -pNAME, as getopt takes it
-      name = "-p";
-    }
-    auto take = [&]() -> std::optional<std::string> {
-      if (value) return value;
-      if (i + 1 < arguments.size()) return arguments[++i];
-      parsed.error = name + " needs a value";
-      return std::nullopt;
-    };
-    bool flag = name == "--list" || name == "-l" || name == "--help" || name == "-h" ||
-                name == "--version" || name == "-V" || name == "--send";
-    if (flag && value) {
-      parsed.error = name + " takes no value";
+
+  std::vector<option> long_options;
+  // '-': every word that is no option comes back in its place, as 1, so that
+  // one before "--" is told from one after it. ':': a missing value comes
+  // back as ':', apart from an unknown option.
+  std::string short_options = "-:";
+  for (const OptionSpec& spec : kOptionSpecs) {
+    int has_arg = spec.takes == OptionTakes::kValue ? required_argument : no_argument;
+    long_options.push_back({spec.long_name.data(), has_arg, nullptr,
+                            kLongOptionBase + static_cast<int>(&spec - kOptionSpecs)});
+    if (spec.short_name == '\0') continue;
+    short_options += spec.short_name;
+    if (spec.takes == OptionTakes::kValue) short_options += ':';
+  }
+  long_options.push_back({});
+
+  std::vector<std::string> words = arguments;
+  words.insert(words.begin(), "glyf");
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(words.size());
+
+  opterr = 0;  // its messages are glyf's, below
+  optind = 0;  // glibc's way to start afresh, half-read bundle and all
+  for (;;) {
+    int index = -1;
+    int got = getopt_long(argc, argv.data(), short_options.c_str(), long_options.data(), &index);
+    if (got == -1) break;
+    if (got == 1) {
+      parsed.error = "unknown option '" + std::string(optarg) + "'";
       return parsed;
     }
-    if (name == "--list" || name == "-l") {
-      o.list = true;
-    } else if (name == "--help" || name == "-h") {
-      o.help = true;
-    } else if (name == "--version" || name == "-V") {
-      o.version = true;
-    } else if (name == "--mono") {
-      if (value) {
-        parsed.error = "--mono takes no value";
-        return parsed;
-      }
-      o.mono = true;
-    } else if (name == "--send") {
-      // Every word after it is a name, even one that starts with '-'.
-      o.sending = true;
-      o.send.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
-      if (o.send.empty()) {
-        parsed.error = "--send needs at least one name";
-        return parsed;
-      }
-      break;
-    } else if (name == "--drive") {
-      auto v = take();
-      if (!v) return parsed;
-      if (v->empty()) {
-        parsed.error = "--drive needs a folder";
-        return parsed;
-      }
-      o.drive = *v;
-    } else if (name == "--mpu") {
-      auto v = take();
-      if (!v) return parsed;
-      if (!ParseHexAddress(*v, o.mpu_base)) {
-        parsed.error = "--mpu needs a hexadecimal port address from 0 to FFFE, not '" + *v + "'";
-        return parsed;
-      }
-      o.mpu_pinned = true;
-    } else if (name == "--port" || name == "-p") {
-      auto v = take();
-      if (!v) return parsed;
-      if (v->empty()) {
-        parsed.error = name + " needs a number or a name";
-        return parsed;
-      }
-      o.port = *v;
-    } else if (name == "--syx" || name == "--trace") {
-      auto v = take();
-      if (!v) return parsed;
-      if (v->empty()) {
-        parsed.error = name + " needs a file";
-        return parsed;
-      }
-      (name == "--syx" ? o.syx : o.trace) = std::filesystem::path(*v);
-    } else {
-      parsed.error = "unknown option '" + arguments[i] + "'";
+    if (got == '?' || got == ':') {
+      parsed.error = GetoptError(got, optopt, words[static_cast<std::size_t>(optind - 1)]);
       return parsed;
     }
+    const OptionSpec& spec = index >= 0 ? kOptionSpecs[index] : *SpecOfShortName(got);
+    // The option as it was given, short or long, for its messages.
+    std::string name = index >= 0 ? LongName(spec) : std::string{'-', spec.short_name};
+    std::string value = optarg ? optarg : "";
+    switch (spec.id) {
+      case OptionId::kDrive:
+        if (value.empty()) {
+          parsed.error = name + " needs a folder";
+          return parsed;
+        }
+        o.drive = value;
+        break;
+      case OptionId::kMpu:
+        if (!ParseHexAddress(value, o.mpu_base)) {
+          parsed.error =
+              name + " needs a hexadecimal port address from 0 to FFFE, not '" + value + "'";
+          return parsed;
+        }
+        o.mpu_pinned = true;
+        break;
+      case OptionId::kPort:
+        if (value.empty()) {
+          parsed.error = name + " needs a number or a name";
+          return parsed;
+        }
+        o.port = value;
+        break;
+      case OptionId::kSyx:
+      case OptionId::kTrace:
+        if (value.empty()) {
+          parsed.error = name + " needs a file";
+          return parsed;
+        }
+        (spec.id == OptionId::kSyx ? o.syx : o.trace) = std::filesystem::path(value);
+        break;
+      case OptionId::kMono:
+        o.mono = true;
+        break;
+      case OptionId::kSend:
+        // Every word after it is a name, even one that starts with '-'; words
+        // has "glyf" before the arguments.
+        o.sending = true;
+        o.send.assign(arguments.begin() + (optind - 1), arguments.end());
+        if (o.send.empty()) {
+          parsed.error = name + " needs at least one name";
+          return parsed;
+        }
+        optind = argc;
+        break;
+      case OptionId::kList:
+        o.list = true;
+        break;
+      case OptionId::kHelp:
+        o.help = true;
+        break;
+      case OptionId::kVersion:
+        o.version = true;
+        break;
+    }
+  }
+  if (optind < argc) {
+    parsed.error =
+        "'" + words[static_cast<std::size_t>(optind)] + "' after --: glyf takes options only";
+    return parsed;
   }
   if (o.drive.empty() && !o.help && !o.version && !o.list)
     parsed.error = "no home folder to keep GLYF.CFG in: set HOME or use --drive";

@@ -62,6 +62,9 @@ struct ParsedOptions {
 // else ~/.config/glyphcaster. Empty when neither variable is set.
 std::filesystem::path DefaultDrive(const char* xdg_config_home, const char* home);
 
+// As GNU tools take options (getopt_long): short ones bundle, a long one may
+// be any unambiguous prefix of its name, and "--" ends them. It uses
+// getopt's global state, so it runs before any other thread starts.
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
                            const std::filesystem::path& default_drive);
 
