@@ -1,5 +1,8 @@
 #include "host/options.h"
 
+#include <getopt.h>
+
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 #include <vector>
@@ -9,6 +12,34 @@
 
 namespace host {
 namespace {
+
+constexpr OptionSpec kOptionSpecs[] = {
+    {OptionId::kDrive, "drive", '\0', OptionTakes::kValue, "DIR",
+     "the folder that is drive C: (GLYF.CFG lives there); default "
+     "$XDG_CONFIG_HOME/glyphcaster or ~/.config/glyphcaster"},
+    {OptionId::kMpu, "mpu", '\0', OptionTakes::kValue, "HEX",
+     "pins the MPU-401 card at this port address; a GLYF.CFG naming another address then "
+     "finds no card there. Without it the card answers at whatever address the program uses"},
+    {OptionId::kPort, "port", 'p', OptionTakes::kValue, "NAME",
+     "the MIDI output: a number from --list, a port's exact name, or a part of one name (any "
+     "case; a part that matches several ports is refused); alsa:NAME or jack:NAME keeps to one "
+     "MIDI system. Without it: the port in GLYF_PORT (same forms), else the only hardware port "
+     "if there is exactly one, else a virtual port \"Glyphcaster\" for other programs to "
+     "connect; with no MIDI system, the file GLYF.SYX in the drive, or the --syx FILE instead"},
+    {OptionId::kSyx, "syx", '\0', OptionTakes::kValue, "FILE",
+     "also append every message to FILE (raw F0...F7 bytes)"},
+    {OptionId::kTrace, "trace", '\0', OptionTakes::kValue, "FILE",
+     "also append every message to FILE as a line of hex bytes"},
+    {OptionId::kMono, "mono", '\0', OptionTakes::kNothing, "",
+     "a monochrome display adapter: no colours (also when NO_COLOR is set)"},
+    {OptionId::kSend, "send", '\0', OptionTakes::kEveryWordAfter, "NAME...",
+     "type each NAME and Enter on the simulated PC, with no screen, then Escape; every word "
+     "after --send is a name. A name the field would refuse is refused, and nothing is sent"},
+    {OptionId::kList, "list", 'l', OptionTakes::kNothing, "",
+     "list the MIDI output ports and exit"},
+    {OptionId::kHelp, "help", 'h', OptionTakes::kNothing, "", "show this help and exit"},
+    {OptionId::kVersion, "version", 'V', OptionTakes::kNothing, "", "show the version and exit"},
+};
 
 constexpr std::uint32_t kHighestBase = 0xFFFE;  // the card needs the port above its base too
 
@@ -31,19 +62,22 @@ bool ParseHexAddress(std::string text, std::uint16_t& value) {
 }
 
 // --help's lines are at most this wide; a meaning's lines after the first
-// start below its first word.
+// start below its first word: an exit status's in kMeaningColumn, an
+// option's in kOptionMeaningColumn.
 constexpr std::size_t kHelpWidth = 78;
 constexpr std::size_t kMeaningColumn = 6;
+constexpr std::size_t kOptionMeaningColumn = 16;
 
 // Appends words to text, each line ending before kHelpWidth; line is where the
 // current line starts in text. A word is never split.
-void Wrap(const std::vector<std::string>& words, std::string& text, std::size_t line) {
+void Wrap(const std::vector<std::string>& words, std::string& text, std::size_t line,
+          std::size_t indent = kMeaningColumn) {
   bool first = true;
   for (const std::string& word : words) {
     if (!first && text.size() - line + 1 + word.size() > kHelpWidth) {
       text += "\n";
       line = text.size();
-      text.append(kMeaningColumn, ' ');
+      text.append(indent, ' ');
     } else if (!first) {
       text += ' ';
     }
@@ -108,6 +142,65 @@ std::string ExitStatusHelp() {
   return text;
 }
 
+// "  -p, --port NAME", then the meaning from kOptionMeaningColumn on, or
+// below it when the names reach that far.
+std::string OptionHelp() {
+  std::string text;
+  for (const OptionSpec& spec : kOptionSpecs) {
+    std::size_t line = text.size();
+    text += "  ";
+    if (spec.short_name != '\0') text += std::string{'-', spec.short_name, ',', ' '};
+    text += "--";
+    text += spec.long_name;
+    if (!spec.placeholder.empty()) text += " " + std::string(spec.placeholder);
+    if (std::size_t used = text.size() - line; used < kOptionMeaningColumn) {
+      text.append(kOptionMeaningColumn - used, ' ');
+    } else {
+      text += "\n";
+      line = text.size();
+      text.append(kOptionMeaningColumn, ' ');
+    }
+    Wrap(Words(spec.help), text, line, kOptionMeaningColumn);
+  }
+  return text;
+}
+
+// getopt_long reports a long option by its index in the table plus this, a
+// short one by its letter, so that optopt tells which of the two went wrong.
+constexpr int kLongOptionBase = 256;
+
+std::string LongName(const OptionSpec& spec) {
+  return "--" + std::string(spec.long_name);
+}
+
+const OptionSpec* SpecOfShortName(int letter) {
+  for (const OptionSpec& spec : kOptionSpecs)
+    if (spec.short_name == letter) return &spec;
+  return nullptr;
+}
+
+// What getopt_long refused, in glyf's words; word is the command line's word
+// it was reading when it refused a long option.
+std::string GetoptError(int got, int refused, std::string_view word) {
+  if (refused >= kLongOptionBase) {
+    const OptionSpec& spec = kOptionSpecs[refused - kLongOptionBase];
+    return LongName(spec) + (got == ':' ? " needs a value" : " takes no value");
+  }
+  if (refused != 0) {
+    std::string name{'-', static_cast<char>(refused)};
+    return got == ':' ? name + " needs a value" : "unknown option '" + name + "'";
+  }
+  std::string_view name = word.substr(0, word.find('='));
+  std::string matches;
+  int count = 0;
+  for (const OptionSpec& spec : kOptionSpecs) {
+    if (!LongName(spec).starts_with(name)) continue;
+    matches += (count++ == 0 ? "" : " or ") + LongName(spec);
+  }
+  if (count > 1) return "ambiguous option '" + std::string(name) + "': " + matches;
+  return "unknown option '" + std::string(name) + "'";
+}
+
 }  // namespace
 
 std::filesystem::path DefaultDrive(const char* xdg_config_home, const char* home) {
@@ -117,90 +210,116 @@ std::filesystem::path DefaultDrive(const char* xdg_config_home, const char* home
   return {};
 }
 
+std::span<const OptionSpec> OptionSpecs() {
+  return kOptionSpecs;
+}
+
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
                            const std::filesystem::path& default_drive) {
   ParsedOptions parsed;
   Options& o = parsed.options;
   o.drive = default_drive;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string name = arguments[i];
-    std::optional<std::string> value;
-    if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-      value = name.substr(eq + 1);
-      name = name.substr(0, eq);
-    } else if (name.size() > 2 && name.rfind("-p", 0) == 0) {
-      value = name.substr(2);  // -pNAME, as getopt takes it
-      name = "-p";
-    }
-    auto take = [&]() -> std::optional<std::string> {
-      if (value) return value;
-      if (i + 1 < arguments.size()) return arguments[++i];
-      parsed.error = name + " needs a value";
-      return std::nullopt;
-    };
-    bool flag = name == "--list" || name == "-l" || name == "--help" || name == "-h" ||
-                name == "--version" || name == "-V" || name == "--send";
-    if (flag && value) {
-      parsed.error = name + " takes no value";
+
+  std::vector<option> long_options;
+  // '-': every word that is no option comes back in its place, as 1, so that
+  // one before "--" is told from one after it. ':': a missing value comes
+  // back as ':', apart from an unknown option.
+  std::string short_options = "-:";
+  for (const OptionSpec& spec : kOptionSpecs) {
+    int has_arg = spec.takes == OptionTakes::kValue ? required_argument : no_argument;
+    long_options.push_back({spec.long_name.data(), has_arg, nullptr,
+                            kLongOptionBase + static_cast<int>(&spec - kOptionSpecs)});
+    if (spec.short_name == '\0') continue;
+    short_options += spec.short_name;
+    if (spec.takes == OptionTakes::kValue) short_options += ':';
+  }
+  long_options.push_back({});
+
+  std::vector<std::string> words = arguments;
+  words.insert(words.begin(), "glyf");
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(words.size());
+
+  opterr = 0;  // its messages are glyf's, below
+  optind = 0;  // glibc's way to start afresh, half-read bundle and all
+  for (;;) {
+    int index = -1;
+    int got = getopt_long(argc, argv.data(), short_options.c_str(), long_options.data(), &index);
+    if (got == -1) break;
+    if (got == 1) {
+      parsed.error = "unknown option '" + std::string(optarg) + "'";
       return parsed;
     }
-    if (name == "--list" || name == "-l") {
-      o.list = true;
-    } else if (name == "--help" || name == "-h") {
-      o.help = true;
-    } else if (name == "--version" || name == "-V") {
-      o.version = true;
-    } else if (name == "--mono") {
-      if (value) {
-        parsed.error = "--mono takes no value";
-        return parsed;
-      }
-      o.mono = true;
-    } else if (name == "--send") {
-      // Every word after it is a name, even one that starts with '-'.
-      o.sending = true;
-      o.send.assign(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, arguments.end());
-      if (o.send.empty()) {
-        parsed.error = "--send needs at least one name";
-        return parsed;
-      }
-      break;
-    } else if (name == "--drive") {
-      auto v = take();
-      if (!v) return parsed;
-      if (v->empty()) {
-        parsed.error = "--drive needs a folder";
-        return parsed;
-      }
-      o.drive = *v;
-    } else if (name == "--mpu") {
-      auto v = take();
-      if (!v) return parsed;
-      if (!ParseHexAddress(*v, o.mpu_base)) {
-        parsed.error = "--mpu needs a hexadecimal port address from 0 to FFFE, not '" + *v + "'";
-        return parsed;
-      }
-      o.mpu_pinned = true;
-    } else if (name == "--port" || name == "-p") {
-      auto v = take();
-      if (!v) return parsed;
-      if (v->empty()) {
-        parsed.error = name + " needs a number or a name";
-        return parsed;
-      }
-      o.port = *v;
-    } else if (name == "--syx" || name == "--trace") {
-      auto v = take();
-      if (!v) return parsed;
-      if (v->empty()) {
-        parsed.error = name + " needs a file";
-        return parsed;
-      }
-      (name == "--syx" ? o.syx : o.trace) = std::filesystem::path(*v);
-    } else {
-      parsed.error = "unknown option '" + arguments[i] + "'";
+    if (got == '?' || got == ':') {
+      parsed.error = GetoptError(got, optopt, words[static_cast<std::size_t>(optind - 1)]);
       return parsed;
     }
+    const OptionSpec& spec = index >= 0 ? kOptionSpecs[index] : *SpecOfShortName(got);
+    // The option as it was given, short or long, for its messages.
+    std::string name = index >= 0 ? LongName(spec) : std::string{'-', spec.short_name};
+    std::string value = optarg ? optarg : "";
+    switch (spec.id) {
+      case OptionId::kDrive:
+        if (value.empty()) {
+          parsed.error = name + " needs a folder";
+          return parsed;
+        }
+        o.drive = value;
+        break;
+      case OptionId::kMpu:
+        if (!ParseHexAddress(value, o.mpu_base)) {
+          parsed.error =
+              name + " needs a hexadecimal port address from 0 to FFFE, not '" + value + "'";
+          return parsed;
+        }
+        o.mpu_pinned = true;
+        break;
+      case OptionId::kPort:
+        if (value.empty()) {
+          parsed.error = name + " needs a number or a name";
+          return parsed;
+        }
+        o.port = value;
+        break;
+      case OptionId::kSyx:
+      case OptionId::kTrace:
+        if (value.empty()) {
+          parsed.error = name + " needs a file";
+          return parsed;
+        }
+        (spec.id == OptionId::kSyx ? o.syx : o.trace) = std::filesystem::path(value);
+        break;
+      case OptionId::kMono:
+        o.mono = true;
+        break;
+      case OptionId::kSend:
+        // Every word after it is a name, even one that starts with '-'; words
+        // has "glyf" before the arguments.
+        o.sending = true;
+        o.send.assign(arguments.begin() + (optind - 1), arguments.end());
+        if (o.send.empty()) {
+          parsed.error = name + " needs at least one name";
+          return parsed;
+        }
+        optind = argc;
+        break;
+      case OptionId::kList:
+        o.list = true;
+        break;
+      case OptionId::kHelp:
+        o.help = true;
+        break;
+      case OptionId::kVersion:
+        o.version = true;
+        break;
+    }
+  }
+  if (optind < argc) {
+    parsed.error =
+        "'" + words[static_cast<std::size_t>(optind)] + "' after --: glyf takes options only";
+    return parsed;
   }
   if (o.drive.empty() && !o.help && !o.version && !o.list)
     parsed.error = "no home folder to keep GLYF.CFG in: set HOME or use --drive";
@@ -229,33 +348,8 @@ anything is connected there and the last name sent; at the end, one line on
 standard error says how many names went where.
 
 Options set up the simulated PC; the program itself takes no arguments.
-  --drive DIR   the folder that is drive C: (GLYF.CFG lives there); default
-                $XDG_CONFIG_HOME/glyphcaster or ~/.config/glyphcaster
-  --mpu HEX     pins the MPU-401 card at this port address; a GLYF.CFG naming
-                another address then finds no card there. Without it the card
-                answers at whatever address the program uses
-  -p, --port NAME
-                the MIDI output: a number from --list, a port's exact name, or
-                a part of one name (any case; a part that matches several
-                ports is refused); alsa:NAME or jack:NAME keeps to one MIDI
-                system. Without it: the port in GLYF_PORT (same forms), else
-                the only hardware port if there is exactly one, else a virtual
-                port "Glyphcaster" for other programs to connect; with no MIDI
-                system, the file GLYF.SYX in the drive, or the --syx FILE
-                instead
-  --syx FILE    also append every message to FILE (raw F0...F7 bytes)
-  --trace FILE  also append every message to FILE as a line of hex bytes
-  --mono        a monochrome display adapter: no colours (also when NO_COLOR
-                is set)
-  --send NAME...
-                type each NAME and Enter on the simulated PC, with no screen,
-                then Escape; every word after --send is a name. A name the
-                field would refuse is refused, and nothing is sent
-  -l, --list    list the MIDI output ports and exit
-  -h, --help    show this help and exit
-  -V, --version show the version and exit
-
-)" + ExitStatusHelp();
+)" + OptionHelp() +
+         "\n" + ExitStatusHelp();
 }
 
 }  // namespace host

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace host {
@@ -29,6 +31,28 @@ struct Options {
   bool sending = false;
 };
 
+enum class OptionId { kDrive, kMpu, kPort, kSyx, kTrace, kMono, kSend, kList, kHelp, kVersion };
+
+// What an option takes from the command line after its name.
+enum class OptionTakes {
+  kNothing,
+  kValue,           // --opt=VALUE, --opt VALUE, -oVALUE or -o VALUE
+  kEveryWordAfter,  // every later word as it is, options or not
+};
+
+// One of glyf's options. The parser and --help are made from the table of
+// them, and tests hold the README, the manual and the bash completion to it.
+struct OptionSpec {
+  OptionId id;
+  std::string_view long_name;  // without its "--"; a literal, as getopt reads it
+  char short_name;             // '\0': none
+  OptionTakes takes;
+  std::string_view placeholder;  // what --help calls the value; empty for a flag
+  std::string_view help;         // --help's meaning, wrapped when printed
+};
+
+std::span<const OptionSpec> OptionSpecs();
+
 struct ParsedOptions {
   Options options;
   std::string error;  // empty when the command line was good
@@ -38,6 +62,9 @@ struct ParsedOptions {
 // else ~/.config/glyphcaster. Empty when neither variable is set.
 std::filesystem::path DefaultDrive(const char* xdg_config_home, const char* home);
 
+// As GNU tools take options (getopt_long): short ones bundle, a long one may
+// be any unambiguous prefix of its name, and "--" ends them. It uses
+// getopt's global state, so it runs before any other thread starts.
 ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
                            const std::filesystem::path& default_drive);
 

@@ -1,12 +1,14 @@
-// --help, the manual (share/man/glyf.1) and the README's option table name
-// the same options, each with the same short form, and glyf takes every
-// spelling they show.
+// --help, the manual (share/man/glyf.1), the README's option table and the
+// bash completion (share/bash-completion/glyf) name the options of glyf's
+// option table, each with its short form and its value's placeholder, and
+// glyf takes every spelling they show.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -15,21 +17,33 @@
 namespace host {
 namespace {
 
-// Long option -> its short form ("" when it has none), and whether it takes
-// a value.
+// Long option -> its short form ("" when it has none) and the placeholder of
+// its value ("" for a flag; "NAME..." for every word after it).
 struct Documented {
   std::string short_name;
-  bool value = false;
+  std::string placeholder;
 };
 using OptionTable = std::map<std::string, Documented>;
 
-// One line per option, "-p --port VALUE", so that a difference reads plainly.
+// One line per option, "-p --port NAME", so that a difference reads plainly.
 std::string Lines(const OptionTable& table) {
   std::string text;
   for (const auto& [long_name, d] : table)
     text += (d.short_name.empty() ? "  " : d.short_name) + " " + long_name +
-            (d.value ? " VALUE" : "") + "\n";
+            (d.placeholder.empty() ? "" : " " + d.placeholder) + "\n";
   return text;
+}
+
+std::string Spelling(char short_name) {
+  return short_name ? std::string{'-', short_name} : "";
+}
+
+OptionTable TheTable() {
+  OptionTable table;
+  for (const OptionSpec& spec : OptionSpecs())
+    table["--" + std::string(spec.long_name)] = {Spelling(spec.short_name),
+                                                 std::string(spec.placeholder)};
+  return table;
 }
 
 std::string Source(const std::string& path) {
@@ -37,15 +51,15 @@ std::string Source(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// One option's entry: the short and long names in text, and whether a
-// placeholder in capitals follows the long one.
+// One option's entry: the short and long names in text, and the placeholder
+// in capitals after the long one, with its "..." if it has one.
 void AddEntry(const std::string& text, OptionTable& table) {
-  static const std::regex long_name("--([a-z]+)(\\s+\"?\\s*([A-Z]+))?");
+  static const std::regex long_name(R"re(--([a-z]+)(\s+"?\s*([A-Z]+)("?\s*\.\.\.)?)?)re");
   static const std::regex short_name("(^|[^-A-Za-z])-([A-Za-z])\\b");
   std::smatch m;
   if (!std::regex_search(text, m, long_name)) return;
   Documented& d = table["--" + m[1].str()];
-  d.value = m[3].matched;
+  d.placeholder = m[3].str() + (m[4].matched ? "..." : "");
   if (std::smatch s; std::regex_search(text, s, short_name)) d.short_name = "-" + s[2].str();
 }
 
@@ -89,22 +103,57 @@ OptionTable ReadmeOptions() {
   return table;
 }
 
-TEST(OptionDocs, HelpManualAndReadmeNameTheSameOptions) {
-  OptionTable help = HelpOptions();
-  ASSERT_GE(help.size(), 5u) << "too few options found in --help";
-  EXPECT_EQ(Lines(ManOptions()), Lines(help)) << "share/man/glyf.1 and --help differ";
-  EXPECT_EQ(Lines(ReadmeOptions()), Lines(help)) << "README.md and --help differ";
+std::set<std::string> Split(const std::string& text, const std::regex& separator) {
+  std::set<std::string> words;
+  for (std::sregex_token_iterator it(text.begin(), text.end(), separator, -1), end; it != end; ++it)
+    if (it->length() > 0) words.insert(*it);
+  return words;
+}
+
+TEST(OptionDocs, HelpManualAndReadmeNameTheTablesOptions) {
+  std::string table = Lines(TheTable());
+  EXPECT_EQ(Lines(HelpOptions()), table) << "--help and the option table differ";
+  EXPECT_EQ(Lines(ManOptions()), table) << "share/man/glyf.1 and the option table differ";
+  EXPECT_EQ(Lines(ReadmeOptions()), table) << "README.md and the option table differ";
   for (const std::string& text : {HelpText(), Source("share/man/glyf.1"), Source("README.md")})
     EXPECT_NE(text.find("GLYF_PORT"), std::string::npos) << "GLYF_PORT left out";
 }
 
+// The completion offers every spelling of every option for a word that
+// starts with '-', and completes the value, not another option, after each
+// spelling of an option that takes one: the patterns of its case on the
+// previous word.
+TEST(OptionDocs, TheCompletionKnowsTheTablesOptions) {
+  std::set<std::string> spellings;
+  std::set<std::string> taking_a_value;
+  for (const OptionSpec& spec : OptionSpecs()) {
+    for (std::string name : {"--" + std::string(spec.long_name), Spelling(spec.short_name)}) {
+      if (name.empty()) continue;
+      spellings.insert(name);
+      if (spec.takes == OptionTakes::kValue) taking_a_value.insert(name);
+    }
+  }
+  std::string script = Source("share/bash-completion/glyf");
+  std::smatch offered;
+  ASSERT_TRUE(std::regex_search(script, offered, std::regex(R"re(compgen -W "(-[^"]*)")re")))
+      << "no list of options in share/bash-completion/glyf";
+  EXPECT_EQ(Split(offered[1].str(), std::regex(" +")), spellings);
+
+  std::set<std::string> patterns;
+  static const std::regex pattern_line(R"(\n *(-[-a-zA-Z| ]*)\))");
+  for (std::sregex_iterator it(script.begin(), script.end(), pattern_line), end; it != end; ++it)
+    patterns.merge(Split((*it)[1].str(), std::regex(" *\\| *")));
+  EXPECT_EQ(patterns, taking_a_value);
+}
+
 TEST(OptionDocs, GlyfTakesEverySpellingShown) {
-  for (const auto& [long_name, documented] : HelpOptions()) {
-    for (const std::string& name : {long_name, documented.short_name}) {
+  for (const OptionSpec& spec : OptionSpecs()) {
+    for (const std::string& name :
+         {"--" + std::string(spec.long_name), Spelling(spec.short_name)}) {
       if (name.empty()) continue;
       SCOPED_TRACE(name);
       std::vector<std::string> arguments = {name};
-      if (documented.value) arguments.push_back("330");  // an address, a name, a file
+      if (!spec.placeholder.empty()) arguments.push_back("330");  // an address, a name, a file
       EXPECT_EQ(ParseOptions(arguments, "/d").error, "");
     }
   }

@@ -9,78 +9,118 @@ namespace host {
 namespace {
 
 TEST(Options, CommandLines) {
-  struct Case {
-    std::vector<std::string> arguments;
-    std::string error;  // a part of it; empty: accepted
+  const std::string home = "/home/u/.config/glyphcaster";
+  struct Accepted {
     std::uint16_t mpu_base = 0x330;
+    bool mpu_pinned = false;
     std::string drive = "/home/u/.config/glyphcaster";
     std::string port = "";
     std::string syx = "";
+    std::string trace = "";
     std::vector<std::string> send = {};
+    bool mono = false;
     bool list = false;
     bool help = false;
     bool version = false;
   };
-  const std::string home = "/home/u/.config/glyphcaster";
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;  // a part of it; empty: accepted as in `accepted`
+    Accepted accepted = {};
+  };
   const Case cases[] = {
       {{}, ""},
-      {{"--mpu", "300"}, "", 0x300},
-      {{"--mpu=0x220"}, "", 0x220},
-      {{"--mpu", "33Fh"}, "", 0x33F},
+      {{"--mpu", "300"}, "", {.mpu_base = 0x300, .mpu_pinned = true}},
+      {{"--mpu=0x220"}, "", {.mpu_base = 0x220, .mpu_pinned = true}},
+      {{"--mpu", "33Fh"}, "", {.mpu_base = 0x33F, .mpu_pinned = true}},
       {{"--mpu", "FFFF"}, "from 0 to FFFE"},
       {{"--mpu", "33G"}, "not '33G'"},
       {{"--mpu", "12345"}, "hexadecimal"},
       {{"--mpu"}, "--mpu needs a value"},
-      {{"--drive", "/tmp/d"}, "", 0x330, "/tmp/d"},
+      {{"--drive", "/tmp/d"}, "", {.drive = "/tmp/d"}},
       {{"--drive="}, "--drive needs a folder"},
-      {{"--port", "jack:receiver"}, "", 0x330, "/home/u/.config/glyphcaster", "jack:receiver"},
-      {{"--port=2", "--syx", "out.syx"}, "", 0x330, "/home/u/.config/glyphcaster", "2", "out.syx"},
-      {{"--list=yes"}, "takes no value"},
+      {{"--port", "jack:receiver"}, "", {.port = "jack:receiver"}},
+      {{"--port=2", "--syx", "out.syx"}, "", {.port = "2", .syx = "out.syx"}},
+      {{"--port"}, "--port needs a value"},
+      {{"--trace", "t.txt", "--mono"}, "", {.trace = "t.txt", .mono = true}},
+      {{"--list=yes"}, "--list takes no value"},
       {{"-x"}, "unknown option '-x'"},
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--bogus=1"}, "unknown option '--bogus'"},
       {{"name"}, "unknown option 'name'"},
-      // Short options as MIDI tools spell them.
-      {{"-p", "hw:1"}, "", 0x330, home, "hw:1"},
-      {{"-p20:0"}, "", 0x330, home, "20:0"},
+      {{""}, "unknown option ''"},
+      // Short options as MIDI tools spell them, bundled as getopt bundles them.
+      {{"-p", "hw:1"}, "", {.port = "hw:1"}},
+      {{"-p20:0"}, "", {.port = "20:0"}},
       {{"-p"}, "-p needs a value"},
       {{"-p", ""}, "-p needs a number or a name"},
-      {{"-l"}, "", 0x330, home, "", "", {}, true},
-      {{"-h"}, "", 0x330, home, "", "", {}, false, true},
-      {{"-V"}, "", 0x330, home, "", "", {}, false, false, true},
-      {{"-lV"}, "unknown option '-lV'"},
+      {{"-l"}, "", {.list = true}},
+      {{"-h"}, "", {.help = true}},
+      {{"-V"}, "", {.version = true}},
+      {{"-lh"}, "", {.list = true, .help = true}},
+      {{"-lV"}, "", {.list = true, .version = true}},
+      {{"-lp", "rx"}, "", {.port = "rx", .list = true}},
+      {{"-lprx"}, "", {.port = "rx", .list = true}},
+      {{"-lx"}, "unknown option '-x'"},
+      {{"-lp"}, "-p needs a value"},
+      // A long option is any unambiguous prefix of its name.
+      {{"--li"}, "", {.list = true}},
+      {{"--po=X"}, "", {.port = "X"}},
+      {{"--po", "X"}, "", {.port = "X"}},
+      {{"--po="}, "--port needs a number or a name"},
+      {{"--po"}, "--port needs a value"},
+      {{"--mp", "300"}, "", {.mpu_base = 0x300, .mpu_pinned = true}},
+      {{"--m"}, "ambiguous option '--m': --mpu or --mono"},
+      {{"--s=x"}, "ambiguous option '--s': --syx or --send"},
+      {{"--lis=yes"}, "--list takes no value"},
+      // "--" ends the options, and glyf takes nothing after them.
+      {{"--"}, ""},
+      {{"-l", "--"}, "", {.list = true}},
+      {{"-p", "--", "-l"}, "", {.port = "--", .list = true}},
+      {{"--", "-l"}, "'-l' after --"},
       // --send takes every word after it as a name, options or not.
-      {{"--send", "A", "Grand Piano"}, "", 0x330, home, "", "", {"A", "Grand Piano"}},
+      {{"--send", "A", "Grand Piano"}, "", {.send = {"A", "Grand Piano"}}},
       {{"-p", "rx", "--send", "-PAD-", "--list", ""},
        "",
-       0x330,
-       home,
-       "rx",
-       "",
-       {"-PAD-", "--list", ""}},
+       {.port = "rx", .send = {"-PAD-", "--list", ""}}},
+      {{"--se", "-lh", "--", "x"}, "", {.send = {"-lh", "--", "x"}}},
       {{"--send"}, "--send needs at least one name"},
       {{"--send=A"}, "--send takes no value"},
   };
   for (const Case& c : cases) {
     std::string line;
-    for (const auto& a : c.arguments) line += a + " ";
+    for (const auto& a : c.arguments) line += "'" + a + "' ";
     SCOPED_TRACE(line);
-    ParsedOptions p = ParseOptions(c.arguments, "/home/u/.config/glyphcaster");
+    ParsedOptions p = ParseOptions(c.arguments, home);
     if (!c.error.empty()) {
       EXPECT_NE(p.error.find(c.error), std::string::npos) << p.error;
       continue;
     }
+    const Accepted& a = c.accepted;
     EXPECT_EQ(p.error, "");
-    EXPECT_EQ(p.options.mpu_base, c.mpu_base);
-    // Only --mpu pins the card; without it the card is jumperless.
-    EXPECT_EQ(p.options.mpu_pinned, line.find("--mpu") != std::string::npos);
-    EXPECT_EQ(p.options.drive, c.drive);
-    EXPECT_EQ(p.options.port.value_or(""), c.port);
-    EXPECT_EQ(p.options.syx.value_or("").string(), c.syx);
-    EXPECT_EQ(p.options.send, c.send);
-    EXPECT_EQ(p.options.sending, !c.send.empty());
-    EXPECT_EQ(p.options.list, c.list);
-    EXPECT_EQ(p.options.help, c.help);
-    EXPECT_EQ(p.options.version, c.version);
+    EXPECT_EQ(p.options.mpu_base, a.mpu_base);
+    EXPECT_EQ(p.options.mpu_pinned, a.mpu_pinned);
+    EXPECT_EQ(p.options.drive, a.drive);
+    EXPECT_EQ(p.options.port.value_or(""), a.port);
+    EXPECT_EQ(p.options.syx.value_or("").string(), a.syx);
+    EXPECT_EQ(p.options.trace.value_or("").string(), a.trace);
+    EXPECT_EQ(p.options.send, a.send);
+    EXPECT_EQ(p.options.sending, !a.send.empty());
+    EXPECT_EQ(p.options.mono, a.mono);
+    EXPECT_EQ(p.options.list, a.list);
+    EXPECT_EQ(p.options.help, a.help);
+    EXPECT_EQ(p.options.version, a.version);
   }
+}
+
+// getopt keeps its place in globals: a call that stopped inside a bundle
+// must not leave the next call reading the rest of it.
+TEST(Options, EachCommandLineIsReadAfresh) {
+  EXPECT_NE(ParseOptions({"-xl"}, "/d").error, "");
+  ParsedOptions p = ParseOptions({"-V"}, "/d");
+  EXPECT_EQ(p.error, "");
+  EXPECT_FALSE(p.options.list);
+  EXPECT_TRUE(p.options.version);
 }
 
 TEST(Options, PortKeptInTheEnvironmentYieldsToTheCommandLine) {
