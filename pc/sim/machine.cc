@@ -53,7 +53,7 @@ Machine::Machine(MachineOptions options)
 void Machine::SetInterruptsEnabled(bool on) {
   bool enables = on && !interrupts_enabled_;
   interrupts_enabled_ = on;
-  if (enables && on_interrupts_enabled) on_interrupts_enabled();
+  if (enables && instruments_.on_interrupts_enabled) instruments_.on_interrupts_enabled();
 }
 
 int Machine::Run(const std::function<void()>& program) {
