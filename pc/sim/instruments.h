@@ -14,6 +14,18 @@
 namespace pc::sim {
 
 struct Instruments {
+  // ---- the MPU-401 ----
+  // No card in the machine: its ports read as an empty bus and writes go
+  // nowhere, wherever it is pinned or would settle.
+  bool card_absent = false;
+  // After each write the card's status reads busy for this many polls.
+  std::uint32_t card_busy_polls = 0;
+  // The status reads busy for good, as on a card that has hung.
+  bool card_stuck_busy = false;
+  // Called with a command the card does not model: in intelligent mode it is
+  // acknowledged all the same, in UART mode ignored, as the card does.
+  std::function<void(std::uint8_t command)> on_unknown_card_command;
+
   // ---- processor and bus ----
   // Called when the interrupt flag goes from clear to set (STI after CLI).
   std::function<void()> on_interrupts_enabled;

@@ -38,10 +38,9 @@ Machine::Machine(MachineOptions options)
   video_.SetAdapter(options.adapter);
   memory_.WriteWord(kBiosDataSegment, kBdaMemorySize, kConventionalMemoryKiB);
 
-  bool jumperless = options.mpu_present && !options.mpu_pinned;
-  if (jumperless) mpu_.InstallJumperless(bus_);
+  if (!options.mpu_pinned) mpu_.InstallJumperless(bus_);
   crt_status_.InstallOn(bus_);
-  if (options.mpu_present && !jumperless) mpu_.InstallOn(bus_, options.mpu_base);
+  if (options.mpu_pinned) mpu_.InstallOn(bus_, options.mpu_base);
   keys_.when_empty = [this] {
     if (key_source) key_source(*this);
   };

@@ -30,7 +30,6 @@ namespace pc::sim {
 struct MachineOptions {
   Adapter adapter = Adapter::kColour;
   std::uint16_t mpu_base = 0x330;
-  bool mpu_present = true;
   // Pinned, the card answers at mpu_base only; else it is jumperless and
   // answers wherever the program looks (Mpu401::InstallJumperless).
   bool mpu_pinned = true;
@@ -48,7 +47,7 @@ class Machine {
   PortBus bus_{instruments_};
   BiosVideo video_{memory_};
   CrtStatus crt_status_{memory_};
-  Mpu401 mpu_;
+  Mpu401 mpu_{instruments_};
   KeyQueue keys_;
   DosDrive drive_;
   DosServices dos_;

@@ -13,6 +13,8 @@
 
 namespace pc::sim {
 
+struct Instruments;
+
 class Mpu401 {
  public:
   // Status port bits: clear means "yes".
@@ -25,6 +27,8 @@ class Mpu401 {
   // The sink returns false when the byte could not be delivered; the card
   // then stops taking bytes for good, as a card whose MIDI OUT hangs does.
   using ByteSink = std::function<bool(std::uint8_t)>;
+
+  explicit Mpu401(const Instruments& instruments) : instruments_(instruments) {}
 
   // Puts the card's two ports on the bus at base: a card pinned by jumpers.
   void InstallOn(PortBus& bus, std::uint16_t base);
@@ -46,15 +50,8 @@ class Mpu401 {
   void WriteCommand(std::uint8_t value);
 
   void SetSink(ByteSink sink) { sink_ = std::move(sink); }
-  // After each write the status reads busy for this many polls.
-  void SetBusyPolls(std::uint32_t polls) { busy_polls_after_write_ = polls; }
-  void SetStuckBusy(bool stuck) { stuck_busy_ = stuck; }
 
   bool uart_mode() const { return state_.uart_mode; }
-
-  // Called with a command the card does not model: in intelligent mode it is
-  // acknowledged all the same, in UART mode ignored, as the card does.
-  std::function<void(std::uint8_t command)> on_unknown_command;
 
  private:
   struct State {
@@ -63,17 +60,16 @@ class Mpu401 {
     std::uint32_t busy_polls_left = 0;
     bool failed = false;  // the sink refused a byte
   };
-  void AfterWrite() { state_.busy_polls_left = busy_polls_after_write_; }
+  void AfterWrite();
 
   std::uint8_t Read(std::uint16_t port);
   void Write(std::uint16_t port, std::uint8_t value);
 
+  const Instruments& instruments_;
   State state_;
   std::optional<std::uint16_t> base_;
   bool addressed_ = false;
   ByteSink sink_;
-  std::uint32_t busy_polls_after_write_ = 0;
-  bool stuck_busy_ = false;
 };
 
 }  // namespace pc::sim

@@ -170,20 +170,25 @@ TEST_F(MachineTest, MpuUnknownCommandsAreAnsweredAsTheCardDoesAndReported) {
 }
 
 TEST_F(MachineTest, MpuBusyForPollsAfterEachWrite) {
-  machine().mpu().SetBusyPolls(2);
+  machine().instruments().card_busy_polls = 2;
   pc::PortWrite(0x331, 0xFF);
   EXPECT_TRUE(pc::PortRead(0x331) & 0x40);
   EXPECT_TRUE(pc::PortRead(0x331) & 0x40);
   EXPECT_FALSE(pc::PortRead(0x331) & 0x40);
 }
 
+// Pinned or jumperless, a card that is not there answers nowhere.
 TEST_F(MachineTest, AbsentMpuReadsLikeAnEmptyBus) {
-  pc::sim::MachineOptions no_card;
-  no_card.mpu_present = false;
-  Reboot(no_card);
-  pc::PortWrite(0x331, 0xFF);
-  EXPECT_EQ(pc::PortRead(0x331), 0xFF);
-  EXPECT_EQ(pc::PortRead(0x330), 0xFF);
+  for (bool pinned : {true, false}) {
+    pc::sim::MachineOptions options;
+    options.mpu_pinned = pinned;
+    Reboot(options);
+    machine().instruments().card_absent = true;
+    pc::PortWrite(0x331, 0xFF);
+    EXPECT_EQ(pc::PortRead(0x331), 0xFF) << "pinned " << pinned;
+    EXPECT_EQ(pc::PortRead(0x330), 0xFF) << "pinned " << pinned;
+    EXPECT_FALSE(machine().mpu().addressed()) << "pinned " << pinned;
+  }
 }
 
 // Unpinned, the card settles where the program sends its first reset, as a
