@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/sim/instruments.h"
+
 namespace pc::sim {
 namespace {
 
@@ -93,7 +95,8 @@ void DosDrive::Map(char letter, const std::filesystem::path& folder) {
 }
 
 bool DosDrive::Fails(std::uint8_t function, DosResult& result) {
-  std::uint16_t error = faults_ ? faults_->FailCall(function) : 0;
+  DiskFaults* faults = instruments_.disk;
+  std::uint16_t error = faults ? faults->FailCall(function) : 0;
   if (error == 0) return false;
   result = Error(error);
   return true;
@@ -216,11 +219,12 @@ DosResult DosDrive::Write(std::uint16_t handle, const void* buffer, std::uint16_
       return errno == EBADF || errno == EINVAL ? Error(kDosErrorAccessDenied) : FromErrno();
     return Ok(0);
   }
-  std::uint16_t fits = faults_ ? faults_->Fits(count) : count;
+  DiskFaults* faults = instruments_.disk;
+  std::uint16_t fits = faults ? faults->Fits(count) : count;
   ssize_t n = fits == 0 ? 0 : ::write(it->second, buffer, fits);
   if (n < 0 && errno == EBADF) return Error(kDosErrorAccessDenied);  // opened for reading
   if (n < 0) return errno == ENOSPC ? Ok(0) : FromErrno();           // a full disk writes short
-  if (faults_) faults_->Wrote(static_cast<std::uint16_t>(n));
+  if (faults) faults->Wrote(static_cast<std::uint16_t>(n));
   return Ok(static_cast<std::uint16_t>(n));
 }
 

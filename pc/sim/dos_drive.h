@@ -11,28 +11,16 @@
 
 namespace pc::sim {
 
-// Stands in for a disk that fails; asked by every file call when attached.
-class DiskFaults {
- public:
-  // A DOS error code that fails this call (by DOS function) instead; 0: none.
-  virtual std::uint16_t FailCall(std::uint8_t function) = 0;
-  // How many of count bytes the disk still takes; a write falls short there.
-  virtual std::uint16_t Fits(std::uint16_t count) = 0;
-  virtual void Wrote(std::uint16_t bytes) = 0;
-
- protected:
-  ~DiskFaults() = default;
-};
+struct Instruments;
 
 class DosDrive {
  public:
-  DosDrive() = default;
+  explicit DosDrive(const Instruments& instruments) : instruments_(instruments) {}
   ~DosDrive();  // host files the program left open are closed
   DosDrive(const DosDrive&) = delete;
   DosDrive& operator=(const DosDrive&) = delete;
 
   void Map(char letter, const std::filesystem::path& folder);
-  void SetFaults(DiskFaults* faults) { faults_ = faults; }
 
   // Resolves a DOS path to a host path inside its drive's folder; an error
   // code when it leaves the folder or names no drive.
@@ -54,9 +42,9 @@ class DosDrive {
  private:
   bool Fails(std::uint8_t function, DosResult& result);
 
+  const Instruments& instruments_;
   std::map<char, std::filesystem::path> drives_;
   std::map<std::uint16_t, int> handles_;  // DOS handle -> host descriptor
-  DiskFaults* faults_ = nullptr;
 };
 
 }  // namespace pc::sim

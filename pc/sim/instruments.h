@@ -13,6 +13,19 @@
 
 namespace pc::sim {
 
+// Stands in for a disk that fails; asked by every file call when set.
+class DiskFaults {
+ public:
+  // A DOS error code that fails this call (by DOS function) instead; 0: none.
+  virtual std::uint16_t FailCall(std::uint8_t function) = 0;
+  // How many of count bytes the disk still takes; a write falls short there.
+  virtual std::uint16_t Fits(std::uint16_t count) = 0;
+  virtual void Wrote(std::uint16_t bytes) = 0;
+
+ protected:
+  ~DiskFaults() = default;
+};
+
 struct Instruments {
   // ---- the MPU-401 ----
   // No card in the machine: its ports read as an empty bus and writes go
@@ -25,6 +38,9 @@ struct Instruments {
   // Called with a command the card does not model: in intelligent mode it is
   // acknowledged all the same, in UART mode ignored, as the card does.
   std::function<void(std::uint8_t command)> on_unknown_card_command;
+
+  // ---- the disk ----
+  DiskFaults* disk = nullptr;
 
   // ---- processor and bus ----
   // Called when the interrupt flag goes from clear to set (STI after CLI).

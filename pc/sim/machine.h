@@ -49,7 +49,7 @@ class Machine {
   CrtStatus crt_status_{memory_};
   Mpu401 mpu_{instruments_};
   KeyQueue keys_;
-  DosDrive drive_;
+  DosDrive drive_{instruments_};
   DosServices dos_;
   TickClock clock_ = HostTickClock();
   bool interrupts_enabled_ = true;
