@@ -42,11 +42,26 @@ struct Instruments {
   // ---- the disk ----
   DiskFaults* disk = nullptr;
 
-  // ---- processor and bus ----
+  // ---- DOS ----
+  bool stdout_is_console = true;
+  // With stdout_is_console false: standard output is the NUL device, not a file.
+  bool stdout_is_nul = false;
+  std::uint16_t multiplex_answer = 0x1600;  // AX that INT 2Fh AX=1600h returns
+  // Called with every character written to standard output (console or redirected).
+  std::function<void(std::uint8_t)> on_stdout;
+  // Called with AX of every INT 2Fh call.
+  std::function<void(std::uint16_t ax)> on_multiplex;
+  // Called when the program discards the type-ahead.
+  std::function<void()> on_input_flush;
+
+  // ---- processor, bus and BIOS video ----
   // Called when the interrupt flag goes from clear to set (STI after CLI).
   std::function<void()> on_interrupts_enabled;
   // Called with every port access: after a read with its value, before a write.
   std::function<void(const PortAccess&)> on_port_access;
+  // Called before every teletype output with its character, e.g. to look at
+  // the cursor while a program draws.
+  std::function<void(std::uint8_t)> on_teletype;
 };
 
 }  // namespace pc::sim

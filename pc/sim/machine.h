@@ -45,10 +45,10 @@ class Machine {
   Instruments instruments_;
   Memory memory_;
   PortBus bus_{instruments_};
-  BiosVideo video_{memory_};
+  BiosVideo video_{memory_, instruments_};
   CrtStatus crt_status_{memory_};
   Mpu401 mpu_{instruments_};
-  KeyQueue keys_;
+  KeyQueue keys_{instruments_};
   DosDrive drive_{instruments_};
   DosServices dos_;
   TickClock clock_ = HostTickClock();

@@ -458,7 +458,7 @@ TEST_F(MachineTest, InjectedFaultsAndAFullDisk) {
 
 TEST_F(MachineTest, MultiplexAnswerIsSetByTheTest) {
   EXPECT_EQ(pc::Multiplex(0x1600), 0x1600);
-  machine().dos().multiplex_answer = 0x0A03;
+  machine().instruments().multiplex_answer = 0x0A03;
   EXPECT_EQ(pc::Multiplex(0x1600), 0x0A03);
   machine().memory().SetVector(0x2F, {0, 0});
   EXPECT_THROW(pc::Multiplex(0x1600), pc::sim::MachineFault);
@@ -467,7 +467,7 @@ TEST_F(MachineTest, MultiplexAnswerIsSetByTheTest) {
 TEST_F(MachineTest, StdoutGoesToTheScreenOrToTheRedirection) {
   pc::DosWriteChar('H');
   EXPECT_EQ(machine().Cell(1, 1) & 0xFF, 'H');
-  machine().dos().stdout_is_console = false;
+  machine().instruments().stdout_is_console = false;
   pc::DosWriteChar('i');
   EXPECT_EQ(machine().Cell(1, 2) & 0xFF, ' ');
   EXPECT_EQ(stdout_text(), "Hi");

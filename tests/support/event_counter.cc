@@ -5,8 +5,8 @@ namespace glyf::testing {
 void EventCounter::Attach(pc::sim::Machine& machine) {
   machine.on_beep = [this] { ++beeps_; };
   machine.instruments().on_interrupts_enabled = [this] { ++interrupt_enables_; };
-  machine.keys().on_flush = [this] { ++input_flushes_; };
-  machine.dos().on_multiplex = [this](std::uint16_t) { ++multiplex_calls_; };
+  machine.instruments().on_input_flush = [this] { ++input_flushes_; };
+  machine.instruments().on_multiplex = [this](std::uint16_t) { ++multiplex_calls_; };
   machine.instruments().on_unknown_card_command = [this](std::uint8_t command) {
     unknown_mpu_commands_.push_back(command);
   };
