@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::uint16_t kFirstFileHandle = 5;   // 0-4 are the standard devices
 constexpr std::uint16_t kHandleTableSize = 20;  // the job file table in the PSP
-constexpr std::uint16_t kDosErrorInvalidFunction = 1;
 constexpr std::uint16_t kDosErrorInvalidAccess = 12;
 constexpr std::uint8_t kDosFunctionCreate = 0x3C;
 constexpr std::uint8_t kDosFunctionOpen = 0x3D;
@@ -26,7 +25,6 @@ constexpr std::uint8_t kDosFunctionClose = 0x3E;
 constexpr std::uint8_t kDosFunctionRead = 0x3F;
 constexpr std::uint8_t kDosFunctionWrite = 0x40;
 constexpr std::uint8_t kDosFunctionDelete = 0x41;
-constexpr std::uint8_t kDosFunctionSeek = 0x42;
 
 std::uint16_t ErrorFromErrno(int e) {
   switch (e) {
@@ -226,22 +224,6 @@ DosResult DosDrive::Write(std::uint16_t handle, const void* buffer, std::uint16_
   if (n < 0) return errno == ENOSPC ? Ok(0) : FromErrno();           // a full disk writes short
   if (faults) faults->Wrote(static_cast<std::uint16_t>(n));
   return Ok(static_cast<std::uint16_t>(n));
-}
-
-DosResult DosDrive::Seek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset,
-                         std::uint32_t& position) {
-  DosResult r{};
-  if (Fails(kDosFunctionSeek, r)) return r;
-  auto it = handles_.find(handle);
-  if (it == handles_.end()) return Error(kDosErrorBadHandle);
-  if (origin > 2) return Error(kDosErrorInvalidFunction);
-  off_t at = ::lseek(it->second, offset,
-                     origin == 0   ? SEEK_SET
-                     : origin == 1 ? SEEK_CUR
-                                   : SEEK_END);
-  if (at < 0) return FromErrno();
-  position = static_cast<std::uint32_t>(at);
-  return Ok(static_cast<std::uint16_t>(position & 0xFFFF));
 }
 
 DosResult DosDrive::Close(std::uint16_t handle) {

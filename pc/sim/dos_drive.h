@@ -1,6 +1,6 @@
 // The DOS drives over host folders: DOS paths resolved inside a drive's
 // folder (never out of it), the process's file handles, and the file calls
-// 3Ch-42h with the error codes DOS gives.
+// 3Ch-41h with the error codes DOS gives.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +30,6 @@ class DosDrive {
   DosResult Create(const char* path);                   // 3Ch
   DosResult Read(std::uint16_t handle, void* buffer, std::uint16_t count);
   DosResult Write(std::uint16_t handle, const void* buffer, std::uint16_t count);
-  DosResult Seek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset,
-                 std::uint32_t& position);
   DosResult Close(std::uint16_t handle);
   DosResult Delete(const char* path);
 

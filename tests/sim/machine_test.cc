@@ -303,9 +303,7 @@ TEST_F(MachineTest, FilesLiveInTheDriveFolder) {
   auto created = pc::DosCreate("C:\\glyf.cfg");
   ASSERT_EQ(created.error, 0);
   EXPECT_EQ(pc::DosWrite(created.value, "330\r\n", 5).value, 5);
-  std::uint32_t length = 0;
-  EXPECT_EQ(pc::DosSeek(created.value, pc::kDosSeekEnd, 0, length).error, 0);
-  EXPECT_EQ(length, 5u);
+  EXPECT_EQ(std::filesystem::file_size(drive() / "GLYF.CFG"), 5u);
   EXPECT_EQ(pc::DosClose(created.value).error, 0);
   EXPECT_TRUE(std::filesystem::exists(drive() / "GLYF.CFG"));
 
