@@ -39,8 +39,6 @@ class Mpu401 {
   // they take over their own ports.
   void InstallJumperless(PortBus& bus);
 
-  // Where the card answers; nullopt while a jumperless card has not settled.
-  std::optional<std::uint16_t> base() const { return base_; }
   // True once the program has reached the card at its ports.
   bool addressed() const { return addressed_; }
 
@@ -67,7 +65,7 @@ class Mpu401 {
 
   const Instruments& instruments_;
   State state_;
-  std::optional<std::uint16_t> base_;
+  std::optional<std::uint16_t> base_;  // none while a jumperless card has not settled
   bool addressed_ = false;
   ByteSink sink_;
 };
