@@ -39,8 +39,6 @@ struct TextSpan {
 template <std::uint16_t Capacity>
 class Text {
  public:
-  static constexpr std::uint16_t kCapacity = Capacity;
-
   constexpr Text() = default;
   constexpr Text(TextView v) { Append(v); }  // NOLINT: a view converts implicitly
 

@@ -90,8 +90,6 @@ inline constexpr std::uint16_t kDosErrorDriveNotReady = 21;
 inline constexpr std::uint8_t kDosOpenRead = 0;
 inline constexpr std::uint8_t kDosOpenWrite = 1;
 inline constexpr std::uint8_t kDosOpenReadWrite = 2;
-inline constexpr std::uint8_t kDosSeekStart = 0;
-inline constexpr std::uint8_t kDosSeekEnd = 2;
 
 inline constexpr std::uint16_t kDosDeviceInfoIsDevice = 0x80;  // 4400h, DX bit 7
 inline constexpr std::uint16_t kDosHandleStdout = 1;
@@ -109,11 +107,8 @@ DosResult DosOpen(const char* path, std::uint8_t mode);  // 3Dh
 DosResult DosCreate(const char* path);                   // 3Ch, normal attribute
 DosResult DosRead(std::uint16_t handle, void* buffer, std::uint16_t count);         // 3Fh
 DosResult DosWrite(std::uint16_t handle, const void* buffer, std::uint16_t count);  // 40h
-// 42h: the new position comes back through position.
-DosResult DosSeek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset,
-                  std::uint32_t& position);
-DosResult DosClose(std::uint16_t handle);  // 3Eh
-DosResult DosDelete(const char* path);     // 41h
+DosResult DosClose(std::uint16_t handle);                                           // 3Eh
+DosResult DosDelete(const char* path);                                              // 41h
 
 struct FarPointer {
   std::uint16_t segment;

@@ -60,7 +60,6 @@ void MidiAssembler::Put(std::uint8_t byte, std::vector<Message>& out) {
     }
     if (byte == kSysExEnd || byte == 0xF4 || byte == 0xF5) {
       running_status_ = 0;
-      ++dropped_;
       return;
     }
     if (byte < 0xF0) {
@@ -86,10 +85,7 @@ void MidiAssembler::Put(std::uint8_t byte, std::vector<Message>& out) {
     return;
   }
   if (pending_.empty()) {
-    if (running_status_ == 0) {
-      ++dropped_;
-      return;
-    }
+    if (running_status_ == 0) return;
     pending_.push_back(running_status_);
     data_needed_ = DataBytes(running_status_);
   }

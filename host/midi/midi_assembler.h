@@ -25,7 +25,6 @@ class MidiAssembler {
   void Put(std::uint8_t byte, std::vector<Message>& out);
 
   bool in_sysex() const { return sysex_; }
-  std::size_t dropped() const { return dropped_; }
 
  private:
   void CloseSysEx(std::vector<Message>& out);
@@ -34,7 +33,6 @@ class MidiAssembler {
   bool sysex_ = false;
   std::uint8_t running_status_ = 0;
   std::size_t data_needed_ = 0;
-  std::size_t dropped_ = 0;
 };
 
 }  // namespace host

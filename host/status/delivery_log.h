@@ -54,15 +54,8 @@ class DeliveryLog {
   // The end-of-run line, after "glyf: ": how many names went where.
   std::string Summary() const;
 
-  // The same facts for a front end that lays them out itself (the page).
-  const Destination& destination() const { return destination_; }
-  Reach reach() const { return reach_; }
   int names() const { return names_; }
   int names_to_no_one() const { return names_to_no_one_; }
-  int other_messages() const { return other_messages_; }
-  // The last message's name (none for another message, or before any) and size.
-  const std::optional<std::string>& last_name() const { return last_name_; }
-  std::size_t last_bytes() const { return last_bytes_; }
 
  private:
   Destination destination_;

@@ -38,7 +38,6 @@ class KeyReader {
   Status Read(std::vector<InputEvent>& events, std::chrono::milliseconds timeout);
 
   DecoderOptions& options() { return options_; }
-  std::size_t pending() const { return pending_.size(); }
 
  private:
   int fd_;

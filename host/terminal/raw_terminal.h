@@ -34,8 +34,6 @@ class RawTerminal {
   // The character that raised a signal before raw mode (index VINTR, VQUIT
   // or VSUSP); 0 when none did (ISIG off, or the character disabled).
   std::uint8_t SignalCharacter(int index) const;
-  int in() const { return in_; }
-  int out() const { return out_; }
 
  private:
   int in_;

@@ -105,21 +105,6 @@ DosResult DosWrite(std::uint16_t handle, const void* buffer, std::uint16_t count
   return HandleTransfer(0x4000, handle, buffer, count);
 }
 
-DosResult DosSeek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset,
-                  std::uint32_t& position) {
-  std::uint16_t ax = static_cast<std::uint16_t>(0x4200 | origin);
-  std::uint16_t dx = static_cast<std::uint16_t>(offset);
-  bool carry;
-  asm volatile("int $0x21"
-               : "+a"(ax), "+d"(dx), "=@ccc"(carry)
-               : "b"(handle),
-                 "c"(static_cast<std::uint16_t>(static_cast<std::uint32_t>(offset) >> 16))
-               : "memory");
-  if (carry) return Outcome(true, ax);
-  position = static_cast<std::uint32_t>(dx) << 16 | ax;
-  return {ax, 0};
-}
-
 DosResult DosClose(std::uint16_t handle) {
   std::uint16_t ax = 0x3E00;
   bool carry;

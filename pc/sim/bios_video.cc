@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "pc/sim/instruments.h"
 #include "pc/sim/machine_fault.h"
 
 namespace pc::sim {
@@ -165,7 +166,7 @@ void BiosVideo::WriteCharAttribute(std::uint8_t ch, std::uint8_t page, std::uint
 }
 
 void BiosVideo::Teletype(std::uint8_t ch, std::uint8_t page) {
-  if (on_teletype) on_teletype(ch);
+  if (instruments_.on_teletype) instruments_.on_teletype(ch);
   if (adapter() == Adapter::kMono) page = 0;
   CursorState at = ReadCursor(page);
   int row = at.row;

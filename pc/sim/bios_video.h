@@ -12,10 +12,12 @@
 namespace pc::sim {
 
 enum class Adapter { kColour, kMono };
+struct Instruments;
 
 class BiosVideo {
  public:
-  explicit BiosVideo(Memory& memory) : memory_(memory) {}
+  BiosVideo(Memory& memory, const Instruments& instruments)
+      : memory_(memory), instruments_(instruments) {}
 
   Adapter adapter();  // from the equipment word, as the BIOS reports it
   // Rewrites equipment word, video mode, CRTC port and cursor shape, and
@@ -43,9 +45,6 @@ class BiosVideo {
 
   // Called when a teletype output rings the bell.
   std::function<void()> on_beep;
-  // Called before every teletype output with its character, e.g. to look at
-  // the cursor while a program draws.
-  std::function<void(std::uint8_t)> on_teletype;
   // Called before a BIOS scroll moves cells up (0-based rows and columns,
   // clipped to the screen), so a host showing the screen can scroll what it
   // shows instead of repainting it. Not called when a scroll only blanks.
@@ -68,6 +67,7 @@ class BiosVideo {
                   int right, int lines);
 
   Memory& memory_;
+  const Instruments& instruments_;
 };
 
 }  // namespace pc::sim

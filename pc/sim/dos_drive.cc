@@ -11,12 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "pc/sim/instruments.h"
+
 namespace pc::sim {
 namespace {
 
 constexpr std::uint16_t kFirstFileHandle = 5;   // 0-4 are the standard devices
 constexpr std::uint16_t kHandleTableSize = 20;  // the job file table in the PSP
-constexpr std::uint16_t kDosErrorInvalidFunction = 1;
 constexpr std::uint16_t kDosErrorInvalidAccess = 12;
 constexpr std::uint8_t kDosFunctionCreate = 0x3C;
 constexpr std::uint8_t kDosFunctionOpen = 0x3D;
@@ -24,7 +25,6 @@ constexpr std::uint8_t kDosFunctionClose = 0x3E;
 constexpr std::uint8_t kDosFunctionRead = 0x3F;
 constexpr std::uint8_t kDosFunctionWrite = 0x40;
 constexpr std::uint8_t kDosFunctionDelete = 0x41;
-constexpr std::uint8_t kDosFunctionSeek = 0x42;
 
 std::uint16_t ErrorFromErrno(int e) {
   switch (e) {
@@ -93,7 +93,8 @@ void DosDrive::Map(char letter, const std::filesystem::path& folder) {
 }
 
 bool DosDrive::Fails(std::uint8_t function, DosResult& result) {
-  std::uint16_t error = faults_ ? faults_->FailCall(function) : 0;
+  DiskFaults* faults = instruments_.disk;
+  std::uint16_t error = faults ? faults->FailCall(function) : 0;
   if (error == 0) return false;
   result = Error(error);
   return true;
@@ -216,28 +217,13 @@ DosResult DosDrive::Write(std::uint16_t handle, const void* buffer, std::uint16_
       return errno == EBADF || errno == EINVAL ? Error(kDosErrorAccessDenied) : FromErrno();
     return Ok(0);
   }
-  std::uint16_t fits = faults_ ? faults_->Fits(count) : count;
+  DiskFaults* faults = instruments_.disk;
+  std::uint16_t fits = faults ? faults->Fits(count) : count;
   ssize_t n = fits == 0 ? 0 : ::write(it->second, buffer, fits);
   if (n < 0 && errno == EBADF) return Error(kDosErrorAccessDenied);  // opened for reading
   if (n < 0) return errno == ENOSPC ? Ok(0) : FromErrno();           // a full disk writes short
-  if (faults_) faults_->Wrote(static_cast<std::uint16_t>(n));
+  if (faults) faults->Wrote(static_cast<std::uint16_t>(n));
   return Ok(static_cast<std::uint16_t>(n));
-}
-
-DosResult DosDrive::Seek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset,
-                         std::uint32_t& position) {
-  DosResult r{};
-  if (Fails(kDosFunctionSeek, r)) return r;
-  auto it = handles_.find(handle);
-  if (it == handles_.end()) return Error(kDosErrorBadHandle);
-  if (origin > 2) return Error(kDosErrorInvalidFunction);
-  off_t at = ::lseek(it->second, offset,
-                     origin == 0   ? SEEK_SET
-                     : origin == 1 ? SEEK_CUR
-                                   : SEEK_END);
-  if (at < 0) return FromErrno();
-  position = static_cast<std::uint32_t>(at);
-  return Ok(static_cast<std::uint16_t>(position & 0xFFFF));
 }
 
 DosResult DosDrive::Close(std::uint16_t handle) {

@@ -1,6 +1,6 @@
 // The DOS drives over host folders: DOS paths resolved inside a drive's
 // folder (never out of it), the process's file handles, and the file calls
-// 3Ch-42h with the error codes DOS gives.
+// 3Ch-41h with the error codes DOS gives.
 #pragma once
 
 #include <cstdint>
@@ -11,28 +11,16 @@
 
 namespace pc::sim {
 
-// Stands in for a disk that fails; asked by every file call when attached.
-class DiskFaults {
- public:
-  // A DOS error code that fails this call (by DOS function) instead; 0: none.
-  virtual std::uint16_t FailCall(std::uint8_t function) = 0;
-  // How many of count bytes the disk still takes; a write falls short there.
-  virtual std::uint16_t Fits(std::uint16_t count) = 0;
-  virtual void Wrote(std::uint16_t bytes) = 0;
-
- protected:
-  ~DiskFaults() = default;
-};
+struct Instruments;
 
 class DosDrive {
  public:
-  DosDrive() = default;
+  explicit DosDrive(const Instruments& instruments) : instruments_(instruments) {}
   ~DosDrive();  // host files the program left open are closed
   DosDrive(const DosDrive&) = delete;
   DosDrive& operator=(const DosDrive&) = delete;
 
   void Map(char letter, const std::filesystem::path& folder);
-  void SetFaults(DiskFaults* faults) { faults_ = faults; }
 
   // Resolves a DOS path to a host path inside its drive's folder; an error
   // code when it leaves the folder or names no drive.
@@ -42,8 +30,6 @@ class DosDrive {
   DosResult Create(const char* path);                   // 3Ch
   DosResult Read(std::uint16_t handle, void* buffer, std::uint16_t count);
   DosResult Write(std::uint16_t handle, const void* buffer, std::uint16_t count);
-  DosResult Seek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset,
-                 std::uint32_t& position);
   DosResult Close(std::uint16_t handle);
   DosResult Delete(const char* path);
 
@@ -54,9 +40,9 @@ class DosDrive {
  private:
   bool Fails(std::uint8_t function, DosResult& result);
 
+  const Instruments& instruments_;
   std::map<char, std::filesystem::path> drives_;
   std::map<std::uint16_t, int> handles_;  // DOS handle -> host descriptor
-  DiskFaults* faults_ = nullptr;
 };
 
 }  // namespace pc::sim

@@ -1,5 +1,6 @@
 #include "pc/sim/dos_services.h"
 
+#include "pc/sim/instruments.h"
 #include "pc/sim/machine_fault.h"
 
 namespace pc::sim {
@@ -20,8 +21,9 @@ constexpr std::uint16_t kLastStandardHandle = 2;
 
 }  // namespace
 
-DosServices::DosServices(Memory& memory, BiosVideo& video, DosDrive& drive, DosVersion version)
-    : memory_(memory), video_(video), drive_(drive), version_(version) {
+DosServices::DosServices(Memory& memory, BiosVideo& video, DosDrive& drive, DosVersion version,
+                         const Instruments& instruments)
+    : memory_(memory), video_(video), drive_(drive), version_(version), instruments_(instruments) {
   // PSP: INT 20h at its start, the top of memory at 2, the environment at 2Ch.
   memory_.WriteWord(kPspSegment, 0x00, kInt20h);
   memory_.WriteWord(kPspSegment, kPspTopOfMemory, kTopOfMemory);
@@ -51,8 +53,8 @@ void DosServices::SetEnvironment(const std::vector<std::string>& strings,
 }
 
 void DosServices::WriteChar(std::uint8_t ch) {
-  if (on_stdout) on_stdout(ch);
-  if (stdout_is_console) video_.Teletype(ch, video_.active_page());
+  if (instruments_.on_stdout) instruments_.on_stdout(ch);
+  if (instruments_.stdout_is_console) video_.Teletype(ch, video_.active_page());
 }
 
 DosResult DosServices::WriteStdout(const void* buffer, std::uint16_t count) {
@@ -62,8 +64,8 @@ DosResult DosServices::WriteStdout(const void* buffer, std::uint16_t count) {
 
 DosResult DosServices::GetDeviceInfo(std::uint16_t handle) {
   if (handle <= kLastStandardHandle) {
-    bool console = handle != kDosHandleStdout || stdout_is_console;
-    if (!console && stdout_is_nul) return {kDeviceInfoNul, 0};
+    bool console = handle != kDosHandleStdout || instruments_.stdout_is_console;
+    if (!console && instruments_.stdout_is_nul) return {kDeviceInfoNul, 0};
     return {console ? kDeviceInfoConsole : kDeviceInfoFileOnC, 0};
   }
   if (drive_.IsOpen(handle)) return {kDeviceInfoFileOnC, 0};
@@ -71,11 +73,11 @@ DosResult DosServices::GetDeviceInfo(std::uint16_t handle) {
 }
 
 std::uint16_t DosServices::Multiplex(std::uint16_t ax) {
-  if (on_multiplex) on_multiplex(ax);
+  if (instruments_.on_multiplex) instruments_.on_multiplex(ax);
   FarPointer v = memory_.Vector(kMultiplexInterrupt);
   if (v.segment == 0 && v.offset == 0)
     throw MachineFault("INT 2Fh called with no handler: the machine would crash");
-  return ax == kWindowsCheck ? multiplex_answer : ax;
+  return ax == kWindowsCheck ? instruments_.multiplex_answer : ax;
 }
 
 void DosServices::Terminate(std::uint8_t status) {

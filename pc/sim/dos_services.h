@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,8 @@
 #include "pc/sim/memory.h"
 
 namespace pc::sim {
+
+struct Instruments;
 
 // Thrown by DOS function 4Ch to end a run.
 struct ProgramExit {
@@ -26,7 +27,8 @@ class DosServices {
   static constexpr std::uint16_t kEnvironmentSegment = 0x0700;
 
   // Builds the PSP; the environment comes with SetEnvironment.
-  DosServices(Memory& memory, BiosVideo& video, DosDrive& drive, DosVersion version);
+  DosServices(Memory& memory, BiosVideo& video, DosDrive& drive, DosVersion version,
+              const Instruments& instruments);
 
   DosVersion version() const { return version_; }
   std::uint16_t psp_segment() const { return kPspSegment; }
@@ -43,21 +45,12 @@ class DosServices {
   std::uint16_t Multiplex(std::uint16_t ax);         // INT 2Fh
   [[noreturn]] void Terminate(std::uint8_t status);  // 4Ch
 
-  bool stdout_is_console = true;
-  // With stdout_is_console false: standard output is the NUL device, not a file.
-  bool stdout_is_nul = false;
-  std::uint16_t multiplex_answer = 0x1600;  // AX that INT 2Fh AX=1600h returns
-
-  // Called with every character written to standard output (console or redirected).
-  std::function<void(std::uint8_t)> on_stdout;
-  // Called with AX of every INT 2Fh call.
-  std::function<void(std::uint16_t ax)> on_multiplex;
-
  private:
   Memory& memory_;
   BiosVideo& video_;
   DosDrive& drive_;
   DosVersion version_;
+  const Instruments& instruments_;
 };
 
 }  // namespace pc::sim

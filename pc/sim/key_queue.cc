@@ -1,5 +1,6 @@
 #include "pc/sim/key_queue.h"
 
+#include "pc/sim/instruments.h"
 #include "pc/sim/machine_fault.h"
 
 namespace pc::sim {
@@ -27,7 +28,7 @@ std::uint8_t KeyQueue::Read() {
 
 void KeyQueue::Flush() {
   bytes_.clear();
-  if (on_flush) on_flush();
+  if (instruments_.on_input_flush) instruments_.on_input_flush();
 }
 
 }  // namespace pc::sim

@@ -14,8 +14,12 @@
 
 namespace pc::sim {
 
+struct Instruments;
+
 class KeyQueue {
  public:
+  explicit KeyQueue(const Instruments& instruments) : instruments_(instruments) {}
+
   void PushBytes(const std::vector<std::uint8_t>& bytes);
   void PushKey(KeyCode key);
   std::uint8_t Read();  // 07h; a MachineFault when no key comes
@@ -24,10 +28,9 @@ class KeyQueue {
 
   // Asked for more keys when a read finds the queue empty.
   std::function<void()> when_empty;
-  // Called when the program discards the type-ahead.
-  std::function<void()> on_flush;
 
  private:
+  const Instruments& instruments_;
   std::deque<std::uint8_t> bytes_;
 };
 

@@ -26,7 +26,7 @@ Machine& Machine::Active() {
 }
 
 Machine::Machine(MachineOptions options)
-    : dos_(memory_, video_, drive_, {options.dos_major, options.dos_minor}) {
+    : dos_(memory_, video_, drive_, {options.dos_major, options.dos_minor}, instruments_) {
   for (int i = 0; i < 256; ++i) memory_.SetVector(static_cast<std::uint8_t>(i), kDefaultVector);
   // The tick count follows the clock whenever it is looked at.
   memory_.before_access = [this](std::uint32_t linear, std::uint32_t size) {
@@ -38,10 +38,9 @@ Machine::Machine(MachineOptions options)
   video_.SetAdapter(options.adapter);
   memory_.WriteWord(kBiosDataSegment, kBdaMemorySize, kConventionalMemoryKiB);
 
-  bool jumperless = options.mpu_present && !options.mpu_pinned;
-  if (jumperless) mpu_.InstallJumperless(bus_);
+  if (!options.mpu_pinned) mpu_.InstallJumperless(bus_);
   crt_status_.InstallOn(bus_);
-  if (options.mpu_present && !jumperless) mpu_.InstallOn(bus_, options.mpu_base);
+  if (options.mpu_pinned) mpu_.InstallOn(bus_, options.mpu_base);
   keys_.when_empty = [this] {
     if (key_source) key_source(*this);
   };
@@ -53,7 +52,7 @@ Machine::Machine(MachineOptions options)
 void Machine::SetInterruptsEnabled(bool on) {
   bool enables = on && !interrupts_enabled_;
   interrupts_enabled_ = on;
-  if (enables && on_interrupts_enabled) on_interrupts_enabled();
+  if (enables && instruments_.on_interrupts_enabled) instruments_.on_interrupts_enabled();
 }
 
 int Machine::Run(const std::function<void()>& program) {

@@ -17,6 +17,7 @@
 #include "pc/sim/crt_status.h"
 #include "pc/sim/dos_drive.h"
 #include "pc/sim/dos_services.h"
+#include "pc/sim/instruments.h"
 #include "pc/sim/key_queue.h"
 #include "pc/sim/machine_fault.h"
 #include "pc/sim/memory.h"
@@ -29,7 +30,6 @@ namespace pc::sim {
 struct MachineOptions {
   Adapter adapter = Adapter::kColour;
   std::uint16_t mpu_base = 0x330;
-  bool mpu_present = true;
   // Pinned, the card answers at mpu_base only; else it is jumperless and
   // answers wherever the program looks (Mpu401::InstallJumperless).
   bool mpu_pinned = true;
@@ -42,13 +42,14 @@ struct MachineOptions {
 
 class Machine {
   // The parts, in the order they are built: each may use those above it.
+  Instruments instruments_;
   Memory memory_;
-  PortBus bus_;
-  BiosVideo video_{memory_};
+  PortBus bus_{instruments_};
+  BiosVideo video_{memory_, instruments_};
   CrtStatus crt_status_{memory_};
-  Mpu401 mpu_;
-  KeyQueue keys_;
-  DosDrive drive_;
+  Mpu401 mpu_{instruments_};
+  KeyQueue keys_{instruments_};
+  DosDrive drive_{instruments_};
   DosServices dos_;
   TickClock clock_ = HostTickClock();
   bool interrupts_enabled_ = true;
@@ -84,11 +85,12 @@ class Machine {
   DosDrive& drive() { return drive_; }
   DosServices& dos() { return dos_; }
 
+  // What a test sets to make the machine fail or to see what it does.
+  Instruments& instruments() { return instruments_; }
+
   // The interrupt flag, CLI and STI.
   bool interrupts_enabled() const { return interrupts_enabled_; }
   void SetInterruptsEnabled(bool on);
-  // Called when the flag goes from clear to set (STI after CLI).
-  std::function<void()> on_interrupts_enabled;
 
   // The source of the BIOS tick count; the host's clock unless set.
   void SetClock(TickClock clock) { clock_ = std::move(clock); }

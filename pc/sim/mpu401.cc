@@ -1,5 +1,7 @@
 #include "pc/sim/mpu401.h"
 
+#include "pc/sim/instruments.h"
+
 namespace pc::sim {
 
 void Mpu401::InstallOn(PortBus& bus, std::uint16_t base) {
@@ -15,6 +17,7 @@ void Mpu401::InstallJumperless(PortBus& bus) {
       0, PortBus::kAllPorts,
       [this](std::uint16_t port) -> std::uint8_t { return base_ ? Read(port) : 0xFF; },
       [this](std::uint16_t port, std::uint8_t value) {
+        if (instruments_.card_absent) return;
         // The reset goes to the command port, one above the data port.
         if (!base_ && value == kCommandReset && port > 0)
           base_ = static_cast<std::uint16_t>(port - 1);
@@ -23,12 +26,14 @@ void Mpu401::InstallJumperless(PortBus& bus) {
 }
 
 std::uint8_t Mpu401::Read(std::uint16_t port) {
+  if (instruments_.card_absent) return 0xFF;              // the empty bus where the card would be
   if (port != *base_ && port != *base_ + 1) return 0xFF;  // a port the card does not decode
   addressed_ = true;
   return port == *base_ ? ReadData() : ReadStatus();
 }
 
 void Mpu401::Write(std::uint16_t port, std::uint8_t value) {
+  if (instruments_.card_absent) return;
   if (port == *base_) {
     addressed_ = true;
     WriteData(value);
@@ -36,6 +41,10 @@ void Mpu401::Write(std::uint16_t port, std::uint8_t value) {
     addressed_ = true;
     WriteCommand(value);
   }
+}
+
+void Mpu401::AfterWrite() {
+  state_.busy_polls_left = instruments_.card_busy_polls;
 }
 
 std::uint8_t Mpu401::ReadData() {
@@ -48,7 +57,7 @@ std::uint8_t Mpu401::ReadData() {
 std::uint8_t Mpu401::ReadStatus() {
   // Bits 0-5 float high on the real card.
   std::uint8_t status = 0x3F;
-  bool busy = stuck_busy_ || state_.failed || state_.busy_polls_left > 0;
+  bool busy = instruments_.card_stuck_busy || state_.failed || state_.busy_polls_left > 0;
   if (state_.busy_polls_left > 0) --state_.busy_polls_left;
   if (busy) status |= kStatusOutputBusy;
   if (state_.input.empty()) status |= kStatusInputEmpty;
@@ -73,7 +82,7 @@ void Mpu401::WriteCommand(std::uint8_t value) {
     state_.uart_mode = true;
     state_.input.push_back(kAcknowledge);
   } else {
-    if (on_unknown_command) on_unknown_command(value);
+    if (instruments_.on_unknown_card_command) instruments_.on_unknown_card_command(value);
     if (!state_.uart_mode) state_.input.push_back(kAcknowledge);
   }
   AfterWrite();

@@ -13,6 +13,8 @@
 
 namespace pc::sim {
 
+struct Instruments;
+
 class Mpu401 {
  public:
   // Status port bits: clear means "yes".
@@ -26,6 +28,8 @@ class Mpu401 {
   // then stops taking bytes for good, as a card whose MIDI OUT hangs does.
   using ByteSink = std::function<bool(std::uint8_t)>;
 
+  explicit Mpu401(const Instruments& instruments) : instruments_(instruments) {}
+
   // Puts the card's two ports on the bus at base: a card pinned by jumpers.
   void InstallOn(PortBus& bus, std::uint16_t base);
   // A jumperless card: it listens on every port nothing else answers and
@@ -35,8 +39,6 @@ class Mpu401 {
   // they take over their own ports.
   void InstallJumperless(PortBus& bus);
 
-  // Where the card answers; nullopt while a jumperless card has not settled.
-  std::optional<std::uint16_t> base() const { return base_; }
   // True once the program has reached the card at its ports.
   bool addressed() const { return addressed_; }
 
@@ -46,15 +48,8 @@ class Mpu401 {
   void WriteCommand(std::uint8_t value);
 
   void SetSink(ByteSink sink) { sink_ = std::move(sink); }
-  // After each write the status reads busy for this many polls.
-  void SetBusyPolls(std::uint32_t polls) { busy_polls_after_write_ = polls; }
-  void SetStuckBusy(bool stuck) { stuck_busy_ = stuck; }
 
   bool uart_mode() const { return state_.uart_mode; }
-
-  // Called with a command the card does not model: in intelligent mode it is
-  // acknowledged all the same, in UART mode ignored, as the card does.
-  std::function<void(std::uint8_t command)> on_unknown_command;
 
  private:
   struct State {
@@ -63,17 +58,16 @@ class Mpu401 {
     std::uint32_t busy_polls_left = 0;
     bool failed = false;  // the sink refused a byte
   };
-  void AfterWrite() { state_.busy_polls_left = busy_polls_after_write_; }
+  void AfterWrite();
 
   std::uint8_t Read(std::uint16_t port);
   void Write(std::uint16_t port, std::uint8_t value);
 
+  const Instruments& instruments_;
   State state_;
-  std::optional<std::uint16_t> base_;
+  std::optional<std::uint16_t> base_;  // none while a jumperless card has not settled
   bool addressed_ = false;
   ByteSink sink_;
-  std::uint32_t busy_polls_after_write_ = 0;
-  bool stuck_busy_ = false;
 };
 
 }  // namespace pc::sim

@@ -85,10 +85,6 @@ DosResult DosWrite(std::uint16_t handle, const void* buffer, std::uint16_t count
   if (handle == kDosHandleStdout) return CurrentMachine().dos().WriteStdout(buffer, count);
   return CurrentMachine().drive().Write(handle, buffer, count);
 }
-DosResult DosSeek(std::uint16_t handle, std::uint8_t origin, std::int32_t offset,
-                  std::uint32_t& position) {
-  return CurrentMachine().drive().Seek(handle, origin, offset, position);
-}
 DosResult DosClose(std::uint16_t handle) {
   return CurrentMachine().drive().Close(handle);
 }

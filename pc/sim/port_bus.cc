@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pc/sim/instruments.h"
+
 namespace pc::sim {
 
 PortBus::Installation PortBus::Install(std::uint16_t first, std::uint32_t count, ReadHandler read,
@@ -26,13 +28,13 @@ std::uint8_t PortBus::Read(std::uint16_t port) {
   elapsed_ += kAccessTime;
   const Range* range = Find(port);
   std::uint8_t value = range && range->read ? range->read(port) : 0xFF;
-  if (on_access) on_access({PortAccess::kRead, port, value});
+  if (instruments_.on_port_access) instruments_.on_port_access({PortAccess::kRead, port, value});
   return value;
 }
 
 void PortBus::Write(std::uint16_t port, std::uint8_t value) {
   elapsed_ += kAccessTime;
-  if (on_access) on_access({PortAccess::kWrite, port, value});
+  if (instruments_.on_port_access) instruments_.on_port_access({PortAccess::kWrite, port, value});
   const Range* range = Find(port);
   if (range && range->write) range->write(port, value);
 }

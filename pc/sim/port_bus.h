@@ -21,6 +21,8 @@ struct PortAccess {
 
 using BusTime = std::chrono::nanoseconds;
 
+struct Instruments;
+
 class PortBus {
  public:
   // An 8-bit ISA I/O cycle takes about a microsecond, however fast the processor.
@@ -29,6 +31,8 @@ class PortBus {
   using ReadHandler = std::function<std::uint8_t(std::uint16_t port)>;
   using WriteHandler = std::function<void(std::uint16_t port, std::uint8_t value)>;
   using Installation = std::uint32_t;
+
+  explicit PortBus(const Instruments& instruments) : instruments_(instruments) {}
 
   // Maps count ports from first to the handlers (either may be empty: the
   // device ignores writes, or its reads float); kAllPorts from 0 is the whole
@@ -45,9 +49,6 @@ class PortBus {
   // What every access so far has cost.
   BusTime elapsed() const { return elapsed_; }
 
-  // Called with every access: after a read with its value, before a write.
-  std::function<void(const PortAccess&)> on_access;
-
  private:
   struct Range {
     Installation installation;
@@ -58,6 +59,7 @@ class PortBus {
   };
   const Range* Find(std::uint16_t port) const;
 
+  const Instruments& instruments_;
   std::vector<Range> ranges_;  // newest last
   Installation next_installation_ = 1;
   BusTime elapsed_{0};

@@ -29,7 +29,7 @@ TEST_F(ColoursTest, MultiplexAnswers) {
     SCOPED_TRACE(c.name);
     Reboot({});
     if (!c.vector_set) machine().memory().SetVector(0x2F, {0, 0});
-    machine().dos().multiplex_answer = c.answer;
+    machine().instruments().multiplex_answer = c.answer;
     std::uint16_t major = 99, minor = 99;
     app::GetWindowsVersion(major, minor);
     EXPECT_EQ(major, c.major);
@@ -54,7 +54,7 @@ TEST_F(ColoursTest, UnderWindowsCyanTakesBlackText) {
                  << std::hex << c.answer << " " << c.foreground << " on " << c.background);
     Reboot({});
     screen::ConsoleStart();
-    machine().dos().multiplex_answer = c.answer;
+    machine().instruments().multiplex_answer = c.answer;
     std::int16_t fg = c.foreground, bg = c.background;
     app::SetScreenColours(fg, bg);
     EXPECT_EQ(fg, c.expected_foreground);

@@ -177,9 +177,8 @@ TEST_F(GlyfTest, CardThatNeverAnswersEndsTheRunWithItsAddress) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.config);
-    pc::sim::MachineOptions options;
-    options.mpu_present = false;
-    Reboot(options);
+    Reboot({});
+    machine().instruments().card_absent = true;
     WriteConfig(c.config);
     test_clock().reads_per_tick = 1;
     machine().SetCursor(2, 0);
@@ -195,7 +194,7 @@ TEST_F(GlyfTest, CardThatStopsDuringASendIsReportedBelowTheWindow) {
   Type("AB");
   machine().key_source = [this](pc::sim::Machine& m) {
     test_clock().reads_per_tick = 1;
-    m.mpu().SetStuckBusy(true);
+    m.instruments().card_stuck_busy = true;
     m.PushKey(kKeyEnter);
   };
   EXPECT_EQ(Run(), 2);

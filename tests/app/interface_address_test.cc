@@ -440,7 +440,7 @@ TEST_F(InterfaceAddressTest, RefusedFileCallsStopWithTheReportAndLoseNothing) {
     if (c.read_only) ReadOnly(Config());
     if (c.function) disk().FailNext(c.function, c.error);
     disk().SetFreeBytes(c.disk_free);
-    machine().dos().stdout_is_console = false;
+    machine().instruments().stdout_is_console = false;
     machine().PushKey(kKeyEnter);  // on the welcome screen, if it opens
     EXPECT_EQ(Run(), c.status);
     EXPECT_EQ(stdout_text(), std::string("\r\n") + c.report + "\r\n");

@@ -132,7 +132,7 @@ TEST_F(NameMessageTest, LeadingBlanksAreSent) {
 
 TEST_F(NameMessageTest, TimeOutStopsTheMessage) {
   ASSERT_TRUE(midi::MpuReset(k330));
-  machine().mpu().SetStuckBusy(true);
+  machine().instruments().card_stuck_busy = true;
   test_clock().reads_per_tick = 4;
   EXPECT_FALSE(app::SendNameMessage(k330, "AB"));
   EXPECT_EQ(midi_out(), (Bytes{0xF0}));

@@ -8,6 +8,7 @@
 
 #include "dos/program.h"
 #include "pc/pc.h"
+#include "tests/dos/read_to_end.h"
 
 namespace {
 
@@ -61,11 +62,11 @@ void dos_program_main() {
     char c = static_cast<char>(pc::PeekByte(psp, static_cast<std::uint16_t>(0x81 + i)));
     if (c != ' ' && c != '\r') name[n++] = c;
   }
-  pc::DosResult f = pc::DosOpen(name, pc::kDosOpenWrite);
+  pc::DosResult f = pc::DosOpen(name, pc::kDosOpenReadWrite);
   if (f.error) f = pc::DosCreate(name);
   if (f.error) pc::DosTerminate(1);
-  std::uint32_t position;
-  pc::DosSeek(f.value, pc::kDosSeekEnd, 0, position);
+  std::uint32_t bytes;
+  glyf::dos_test::ReadToEnd(f.value, bytes);
   pc::DosWrite(f.value, &now, sizeof now);
   pc::DosClose(f.value);
 }

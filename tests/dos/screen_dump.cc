@@ -6,6 +6,7 @@
 
 #include "dos/program.h"
 #include "pc/pc.h"
+#include "tests/dos/read_to_end.h"
 #include "tests/dos/screen_dump_format.h"
 
 namespace {
@@ -71,7 +72,7 @@ void dos_program_main() {
   std::uint32_t midi_bytes = 0xFFFFFFFF;
   pc::DosResult midi = pc::DosOpen(g_words[1], pc::kDosOpenRead);
   if (!midi.error) {
-    if (pc::DosSeek(midi.value, pc::kDosSeekEnd, 0, midi_bytes).error) midi_bytes = 0xFFFFFFFF;
+    if (!glyf::dos_test::ReadToEnd(midi.value, midi_bytes)) midi_bytes = 0xFFFFFFFF;
     pc::DosClose(midi.value);
   }
   Put16(g_dump + kMidiBytesOffset, static_cast<std::uint16_t>(midi_bytes));

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "pc/pc.h"
+#include "tests/dos/read_to_end.h"
 
 extern "C" {
 extern std::uint16_t dos_stack_bottom[];  // from dos/tiny.ld
@@ -40,11 +41,11 @@ void AppendLine(std::uint16_t used, std::uint16_t size) {
   n = static_cast<std::uint16_t>(n + Decimal(size, line + n));
   line[n++] = '\r';
   line[n++] = '\n';
-  pc::DosResult file = pc::DosOpen("D:\\STACK.TXT", pc::kDosOpenWrite);
+  pc::DosResult file = pc::DosOpen("D:\\STACK.TXT", pc::kDosOpenReadWrite);
   if (file.error) file = pc::DosCreate("D:\\STACK.TXT");
   if (file.error) return;
-  std::uint32_t position = 0;
-  pc::DosSeek(file.value, pc::kDosSeekEnd, 0, position);
+  std::uint32_t bytes = 0;
+  glyf::dos_test::ReadToEnd(file.value, bytes);
   pc::DosWrite(file.value, line, n);
   pc::DosClose(file.value);
 }

@@ -84,7 +84,7 @@ TEST_F(MpuUartTest, LongestTextEndsAfterItsLastDigit) {
 
 TEST_F(MpuUartTest, BusyCardIsPolledUntilReady) {
   midi::MpuReset(k330);
-  machine().mpu().SetBusyPolls(5);
+  machine().instruments().card_busy_polls = 5;
   ClearPortTrace();
   ASSERT_TRUE(midi::MpuSendByte(k330, 0x90));
   EXPECT_EQ(StatusReads(), 6);
@@ -98,9 +98,8 @@ TEST_F(MpuUartTest, AbsentCardTimesOutAfterAboutOneSecondOfTicks) {
   } cases[] = {{"morning", 1000}, {"across midnight", pc::sim::kTicksPerDay - 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pc::sim::MachineOptions no_card;
-    no_card.mpu_present = false;
-    Reboot(no_card);
+    Reboot({});
+    machine().instruments().card_absent = true;
     test_clock().ticks = c.start_tick;
     test_clock().reads_per_tick = 3;
     EXPECT_FALSE(midi::MpuReset(k330));
@@ -120,9 +119,7 @@ TEST_F(MpuUartTest, AbsentCardTimesOutAfterAboutOneSecondOfTicks) {
 // (the 19th change ends it early), as on a PC, not the fraction of a tick
 // the host took.
 TEST_F(MpuUartTest, AbsentCardTimesOutAfterAboutOneSecondOfMachineTime) {
-  pc::sim::MachineOptions no_card;
-  no_card.mpu_present = false;
-  Reboot(no_card);
+  machine().instruments().card_absent = true;
   machine().SetClock(pc::sim::HostTickClock());
   StopPortTrace();
   auto tick = [] { return pc::PeekWord(pc::kBiosDataSegment, pc::kBdaTickCount); };
@@ -134,7 +131,7 @@ TEST_F(MpuUartTest, AbsentCardTimesOutAfterAboutOneSecondOfMachineTime) {
 }
 
 TEST_F(MpuUartTest, StuckCardTimesOutOnThePollCapWhenTheTimerStandsStill) {
-  machine().mpu().SetStuckBusy(true);
+  machine().instruments().card_stuck_busy = true;
   StopPortTrace();
   EXPECT_FALSE(midi::MpuSendByte(k330, 0x90));
   EXPECT_EQ(test_clock().ticks, 0u);

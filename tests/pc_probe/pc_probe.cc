@@ -108,20 +108,16 @@ void ProbeDos() {
   Report("create", created, false);
   std::uint16_t h = created.value;
   Report("write", pc::DosWrite(h, "330\r\n", 5));
-  std::uint32_t position = 0xFFFFFFFF;
-  pc::DosResult r = pc::DosSeek(h, pc::kDosSeekEnd, 0, position);
-  Report("seek-end", r);
-  Put("position ");
-  PutDecimal(position);
-  EndLine();
-  pc::DosSeek(h, pc::kDosSeekStart, 1, position);
+  Report("close", pc::DosClose(h), false);
+  Report("close-again", pc::DosClose(h), false);
+  // Opened again, the file reads back what was written: fewer bytes than asked.
+  pc::DosResult written = pc::DosOpen("PROBE.DAT", pc::kDosOpenRead);
   char buffer[8] = {};
-  Report("read", pc::DosRead(h, buffer, sizeof buffer));
+  Report("read", pc::DosRead(written.value, buffer, sizeof buffer));
   Put("read-bytes ");
   for (int k = 0; k < 4; ++k) PutHex(static_cast<std::uint8_t>(buffer[k]), 2);
   EndLine();
-  Report("close", pc::DosClose(h), false);
-  Report("close-again", pc::DosClose(h), false);
+  pc::DosClose(written.value);
   // Standard output is redirected to a file on C: on both machines (standard
   // input only in DOSBox, where it brings the keys): a file's word is its drive.
   Report("device-stdout", pc::DosGetDeviceInfo(pc::kDosHandleStdout));

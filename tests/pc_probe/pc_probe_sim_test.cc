@@ -32,7 +32,7 @@ TEST_F(SimulatedPcInterface, EveryFacilityAnswersAsOnDos) {
   pc::sim::Machine& m = machine();
   m.SetClock(pc::sim::HostTickClock());
   m.keys().PushBytes(kKeys);
-  m.dos().stdout_is_console = false;  // redirected to a file
+  m.instruments().stdout_is_console = false;  // redirected to a file
   std::ofstream(drive() / "READONLY.TXT") << 'x';
   std::filesystem::permissions(drive() / "READONLY.TXT", std::filesystem::perms::owner_read);
 

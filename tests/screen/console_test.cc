@@ -131,7 +131,7 @@ TEST_F(ConsoleTest, ArgumentsOutOfRangeAreAnIllegalFunctionCall) {
     SCOPED_TRACE(c.name);
     Reboot({});
     screen::ConsoleStart();
-    machine().dos().stdout_is_console = false;
+    machine().instruments().stdout_is_console = false;
     EXPECT_EQ(RunProgram(c.call), 5);
     EXPECT_EQ(stdout_text(), std::string("\r\nIllegal function call in module GLYF     "
                                          "at address ") +
@@ -158,8 +158,8 @@ TEST_F(ConsoleTest, ReportOnTheConsoleWaitsForOneKey) {
 }
 
 TEST_F(ConsoleTest, ReportToAnotherDeviceWaitsForNoKey) {
-  machine().dos().stdout_is_console = false;
-  machine().dos().stdout_is_nul = true;
+  machine().instruments().stdout_is_console = false;
+  machine().instruments().stdout_is_nul = true;
   machine().PushKey('x');
   int status = RunProgram([] {
     screen::ConsoleRunTimeError(screen::RunTimeError::kDiskNotReady, {0x21, 0x3D15});

@@ -322,7 +322,7 @@ TEST_F(LineEditFieldTest, CursorShapesFollowTheModeAndComeBack) {
     pc::BiosSetCursorShape(0x2000);  // hidden, as a caller might leave it
     machine().SetCursor(7, 40);
     std::vector<std::uint16_t> drawing_shapes;
-    machine().video().on_teletype = [&](std::uint8_t) {
+    machine().instruments().on_teletype = [&](std::uint8_t) {
       drawing_shapes.push_back(machine().Cursor().shape);
     };
 

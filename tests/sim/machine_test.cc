@@ -170,20 +170,25 @@ TEST_F(MachineTest, MpuUnknownCommandsAreAnsweredAsTheCardDoesAndReported) {
 }
 
 TEST_F(MachineTest, MpuBusyForPollsAfterEachWrite) {
-  machine().mpu().SetBusyPolls(2);
+  machine().instruments().card_busy_polls = 2;
   pc::PortWrite(0x331, 0xFF);
   EXPECT_TRUE(pc::PortRead(0x331) & 0x40);
   EXPECT_TRUE(pc::PortRead(0x331) & 0x40);
   EXPECT_FALSE(pc::PortRead(0x331) & 0x40);
 }
 
+// Pinned or jumperless, a card that is not there answers nowhere.
 TEST_F(MachineTest, AbsentMpuReadsLikeAnEmptyBus) {
-  pc::sim::MachineOptions no_card;
-  no_card.mpu_present = false;
-  Reboot(no_card);
-  pc::PortWrite(0x331, 0xFF);
-  EXPECT_EQ(pc::PortRead(0x331), 0xFF);
-  EXPECT_EQ(pc::PortRead(0x330), 0xFF);
+  for (bool pinned : {true, false}) {
+    pc::sim::MachineOptions options;
+    options.mpu_pinned = pinned;
+    Reboot(options);
+    machine().instruments().card_absent = true;
+    pc::PortWrite(0x331, 0xFF);
+    EXPECT_EQ(pc::PortRead(0x331), 0xFF) << "pinned " << pinned;
+    EXPECT_EQ(pc::PortRead(0x330), 0xFF) << "pinned " << pinned;
+    EXPECT_FALSE(machine().mpu().addressed()) << "pinned " << pinned;
+  }
 }
 
 // Unpinned, the card settles where the program sends its first reset, as a
@@ -298,9 +303,7 @@ TEST_F(MachineTest, FilesLiveInTheDriveFolder) {
   auto created = pc::DosCreate("C:\\glyf.cfg");
   ASSERT_EQ(created.error, 0);
   EXPECT_EQ(pc::DosWrite(created.value, "330\r\n", 5).value, 5);
-  std::uint32_t length = 0;
-  EXPECT_EQ(pc::DosSeek(created.value, pc::kDosSeekEnd, 0, length).error, 0);
-  EXPECT_EQ(length, 5u);
+  EXPECT_EQ(std::filesystem::file_size(drive() / "GLYF.CFG"), 5u);
   EXPECT_EQ(pc::DosClose(created.value).error, 0);
   EXPECT_TRUE(std::filesystem::exists(drive() / "GLYF.CFG"));
 
@@ -453,7 +456,7 @@ TEST_F(MachineTest, InjectedFaultsAndAFullDisk) {
 
 TEST_F(MachineTest, MultiplexAnswerIsSetByTheTest) {
   EXPECT_EQ(pc::Multiplex(0x1600), 0x1600);
-  machine().dos().multiplex_answer = 0x0A03;
+  machine().instruments().multiplex_answer = 0x0A03;
   EXPECT_EQ(pc::Multiplex(0x1600), 0x0A03);
   machine().memory().SetVector(0x2F, {0, 0});
   EXPECT_THROW(pc::Multiplex(0x1600), pc::sim::MachineFault);
@@ -462,7 +465,7 @@ TEST_F(MachineTest, MultiplexAnswerIsSetByTheTest) {
 TEST_F(MachineTest, StdoutGoesToTheScreenOrToTheRedirection) {
   pc::DosWriteChar('H');
   EXPECT_EQ(machine().Cell(1, 1) & 0xFF, 'H');
-  machine().dos().stdout_is_console = false;
+  machine().instruments().stdout_is_console = false;
   pc::DosWriteChar('i');
   EXPECT_EQ(machine().Cell(1, 2) & 0xFF, ' ');
   EXPECT_EQ(stdout_text(), "Hi");

@@ -4,10 +4,10 @@ namespace glyf::testing {
 
 void EventCounter::Attach(pc::sim::Machine& machine) {
   machine.on_beep = [this] { ++beeps_; };
-  machine.on_interrupts_enabled = [this] { ++interrupt_enables_; };
-  machine.keys().on_flush = [this] { ++input_flushes_; };
-  machine.dos().on_multiplex = [this](std::uint16_t) { ++multiplex_calls_; };
-  machine.mpu().on_unknown_command = [this](std::uint8_t command) {
+  machine.instruments().on_interrupts_enabled = [this] { ++interrupt_enables_; };
+  machine.instruments().on_input_flush = [this] { ++input_flushes_; };
+  machine.instruments().on_multiplex = [this](std::uint16_t) { ++multiplex_calls_; };
+  machine.instruments().on_unknown_card_command = [this](std::uint8_t command) {
     unknown_mpu_commands_.push_back(command);
   };
 }

@@ -12,7 +12,7 @@ namespace glyf::testing {
 
 class FaultyDisk final : public pc::sim::DiskFaults {
  public:
-  void Attach(pc::sim::Machine& machine) { machine.drive().SetFaults(this); }
+  void Attach(pc::sim::Machine& machine) { machine.instruments().disk = this; }
 
   // The next file call of this DOS function fails with this error instead.
   void FailNext(std::uint8_t function, std::uint16_t error) { fail_next_[function] = error; }

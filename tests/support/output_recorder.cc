@@ -7,7 +7,9 @@ void OutputRecorder::Attach(pc::sim::Machine& machine) {
     midi_.push_back(byte);
     return true;
   });
-  machine.dos().on_stdout = [this](std::uint8_t ch) { stdout_text_ += static_cast<char>(ch); };
+  machine.instruments().on_stdout = [this](std::uint8_t ch) {
+    stdout_text_ += static_cast<char>(ch);
+  };
 }
 
 }  // namespace glyf::testing

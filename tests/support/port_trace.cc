@@ -5,7 +5,7 @@
 namespace glyf::testing {
 
 void PortTraceRecorder::Attach(pc::sim::Machine& machine) {
-  machine.bus().on_access = [this, &machine](const pc::sim::PortAccess& access) {
+  machine.instruments().on_port_access = [this, &machine](const pc::sim::PortAccess& access) {
     if (access.kind == pc::sim::PortAccess::kRead && machine.interrupts_enabled()) {
       std::uint16_t crtc = machine.memory().ReadWord(pc::kBiosDataSegment, pc::kBdaCrtcPort);
       if (access.port == crtc + 6) ++crt_status_reads_unmasked_;
