@@ -12,6 +12,7 @@
 #include "host/safe_text.h"
 #include "host/terminal/terminal_io.h"
 #include "pc/sim/machine.h"
+#include "pc/text_mode.h"
 
 namespace host {
 namespace {
@@ -23,7 +24,7 @@ std::string LastPrintedLine(pc::sim::Machine& machine) {
   int row = cursor.row + 1 - (cursor.column == 0 ? 1 : 0);
   if (row < 1) return {};
   std::string line;
-  for (int column = 1; column <= 80; ++column)
+  for (int column = 1; column <= pc::kScreenColumns; ++column)
     line += static_cast<char>(machine.Cell(row, column) & 0xFF);
   while (!line.empty() && (line.back() == ' ' || line.back() == '\0')) line.pop_back();
   return line;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/glyf.h"
+#include "pc/text_mode.h"
 #include "program_run.h"
 
 namespace glyf::testing {
@@ -83,7 +84,7 @@ class InterfaceAddressTest : public ProgramRunTest {
   // The screen before the run: dots and a row number at columns 77-79.
   void FillRows() {
     std::string lines;
-    for (int r = 1; r <= 25; ++r)
+    for (int r = 1; r <= pc::kScreenRows; ++r)
       lines += std::string(76, '.') + "r" + std::to_string(r / 10) + std::to_string(r % 10) + "\n";
     FillScreen(machine(), lines);
     machine().SetCursor(9, 29);
@@ -107,8 +108,8 @@ TEST_F(InterfaceAddressTest, FirstRunAsksForTheAddressAndKeepsIt) {
   std::string screen, attributes;
   AtTheFirstKey(
       [&] {
-        screen = Rows(1, 25);
-        attributes = AttributeRows(1, 25, kLegend);
+        screen = Rows(1, pc::kScreenRows);
+        attributes = AttributeRows(1, pc::kScreenRows, kLegend);
         EXPECT_EQ(machine().Cursor().row, 15);  // in the field's first cell
         EXPECT_EQ(machine().Cursor().column, 56);
         EXPECT_FALSE(std::filesystem::exists(Config()));
@@ -138,10 +139,10 @@ TEST_F(InterfaceAddressTest, FirstRunAsksForTheAddressAndKeepsIt) {
             "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\n");
   for (int r : {1, 11, 24}) {
     SCOPED_TRACE(r);
-    EXPECT_EQ(RowText(machine(), r), std::string(80, ' '));
-    EXPECT_EQ(AttributeRows(r, r, kLegend), std::string(80, 'b') + "\n");
+    EXPECT_EQ(RowText(machine(), r), std::string(pc::kScreenColumns, ' '));
+    EXPECT_EQ(AttributeRows(r, r, kLegend), std::string(pc::kScreenColumns, 'b') + "\n");
   }
-  EXPECT_EQ(RowText(machine(), 25).substr(76, 3), "r25");
+  EXPECT_EQ(RowText(machine(), pc::kScreenRows).substr(76, 3), "r25");
 
   // The next start reads the file and shows nothing.
   Reboot({});

@@ -218,21 +218,22 @@ int Cp437At(const std::string& text, std::size_t& i, const Reader& r) {
 template <typename Cell>
 std::vector<int> Block(Reader& r, Cell cell, int blank) {
   std::vector<int> cells;
-  for (int row = 0; row < kRows; ++row) {
+  for (int row = 0; row < pc::kScreenRows; ++row) {
     if (r.Done()) r.Fail("the block ends before row 25");
     const std::string& line = r.Next();
     if (line == "?") {
-      cells.insert(cells.end(), kColumns, kAny);
+      cells.insert(cells.end(), pc::kScreenColumns, kAny);
       continue;
     }
     if (line.empty() || line[0] != '|') r.Fail("a row begins with | or is ?");
     std::size_t i = 1;
     int column = 0;
     for (; i < line.size(); ++column) {
-      if (column == kColumns) r.Fail("a row of more than 80 cells");
+      if (column == pc::kScreenColumns)
+        r.Fail("a row of more than " + std::to_string(pc::kScreenColumns) + " cells");
       cells.push_back(cell(line, i));
     }
-    cells.insert(cells.end(), kColumns - column, blank);
+    cells.insert(cells.end(), pc::kScreenColumns - column, blank);
   }
   return cells;
 }
@@ -422,12 +423,12 @@ void ExpectOutcome(const Case& c, const Outcome& o) {
     // Unchecked cells show the same mark on both sides, so a diff shows only
     // what matters.
     std::string expected, actual;
-    for (int i = 0; i < kRows * kColumns; ++i) {
+    for (int i = 0; i < pc::kScreenRows * pc::kScreenColumns; ++i) {
       const int want = c.characters[i];
       const std::uint8_t got = static_cast<std::uint8_t>(o.cells[i]);
       expected += want == kAny ? kAnyGlyph : kCp437[want];
       actual += want == kAny ? kAnyGlyph : kCp437[got];
-      if (i % kColumns == kColumns - 1) expected += '\n', actual += '\n';
+      if (i % pc::kScreenColumns == pc::kScreenColumns - 1) expected += '\n', actual += '\n';
     }
     EXPECT_TRUE(actual == expected) << "screen characters\nseen:\n"
                                     << actual << "expected:\n"
@@ -435,7 +436,7 @@ void ExpectOutcome(const Case& c, const Outcome& o) {
   }
   if (!c.attributes.empty()) {
     std::string expected, actual;
-    for (int i = 0; i < kRows * kColumns; ++i) {
+    for (int i = 0; i < pc::kScreenRows * pc::kScreenColumns; ++i) {
       const int want = c.attributes[i];
       const int got = o.cells[i] >> 8;
       auto name = [&](int a) {
@@ -444,7 +445,7 @@ void ExpectOutcome(const Case& c, const Outcome& o) {
       };
       expected += want == kAny ? kAnyAttribute : name(want);
       actual += want == kAny ? kAnyAttribute : name(got);
-      if (i % kColumns == kColumns - 1) expected += '\n', actual += '\n';
+      if (i % pc::kScreenColumns == pc::kScreenColumns - 1) expected += '\n', actual += '\n';
     }
     EXPECT_TRUE(actual == expected)
         << "screen attributes (! is an attribute the case does not name)\nseen:\n"

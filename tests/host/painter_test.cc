@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fake_terminal.h"
+#include "pc/text_mode.h"
 
 namespace host {
 namespace {
@@ -52,12 +53,13 @@ std::vector<int> SgrNumbers(const std::string& out) {
 class PainterTest : public ::testing::Test {
  protected:
   PainterTest() : terminal_(25, 80) {
-    for (int r = 1; r <= 25; ++r)
+    for (int r = 1; r <= pc::kScreenRows; ++r)
       for (int c = 1; c <= 80; ++c) machine_.SetCell(r, c, 0x0700);
     painter_.Adopt(machine_);
-    terminal_.Show({"$ ls", "notes.txt  songs", "$ glyf", std::string(80, '#'),
-                    std::string(80, '#'), std::string(80, '#'), std::string(80, '#'),
-                    std::string(80, '#'), std::string(80, '#'), std::string(80, '#')});
+    terminal_.Show({"$ ls", "notes.txt  songs", "$ glyf", std::string(pc::kScreenColumns, '#'),
+                    std::string(pc::kScreenColumns, '#'), std::string(pc::kScreenColumns, '#'),
+                    std::string(pc::kScreenColumns, '#'), std::string(pc::kScreenColumns, '#'),
+                    std::string(pc::kScreenColumns, '#'), std::string(pc::kScreenColumns, '#')});
   }
 
   void Write(int row, int column, const std::string& text, std::uint8_t attribute) {
@@ -89,9 +91,10 @@ TEST_F(PainterTest, PaintsOnlyWhatTheProgramWroteAndKeepsTheTerminalsText) {
             "$ ls\n"
             "notes.txt  songs\n"
             "$ glyf\n" +
-                std::string(80, '#') + "\n" + "######╒[Box]══╕" + std::string(65, '#') + "\n" +
-                "######│    │" + std::string(68, '#') + "\n" + "########  " + std::string(70, '#') +
-                "\n" + std::string(80, '#') + "\n");
+                std::string(pc::kScreenColumns, '#') + "\n" + "######╒[Box]══╕" +
+                std::string(65, '#') + "\n" + "######│    │" + std::string(68, '#') + "\n" +
+                "########  " + std::string(70, '#') + "\n" + std::string(pc::kScreenColumns, '#') +
+                "\n");
   EXPECT_EQ(terminal_.Attributes(4, 4, 16), "....0F0F0F0F0F0F0F0F0F....");
   EXPECT_EQ(terminal_.Attributes(6, 7, 10), "..0707..");
   EXPECT_EQ(terminal_.cursor_row(), 6);
@@ -210,7 +213,7 @@ TEST_F(PainterTest, CursorMovesAndChangesShapeAndHides) {
 
 TEST_F(PainterTest, AScrollMovesTheTerminalsTextWithTheProgramsRows) {
   std::vector<std::string> lines;
-  for (int r = 1; r <= 25; ++r) lines.push_back("line " + std::to_string(r));
+  for (int r = 1; r <= pc::kScreenRows; ++r) lines.push_back("line " + std::to_string(r));
   terminal_.Clear();
   terminal_.Show(lines);
   Write(3, 20, "OURS", 0x1F);

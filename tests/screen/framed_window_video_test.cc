@@ -7,6 +7,7 @@
 
 #include "framed_window_support.h"
 #include "pc/pc.h"
+#include "pc/text_mode.h"
 
 namespace glyf::testing {
 namespace {
@@ -167,7 +168,7 @@ TEST_F(FramedWindowVideoTest, PageMovesTheWindowOnColourOnly) {
   std::string expected_chars = ScreenText(machine());
   std::string expected_attributes = ScreenAttributes(machine());
   std::string dots;
-  for (int r = 0; r < 25; ++r) dots += std::string(80, '.') + "\n";
+  for (int r = 0; r < pc::kScreenRows; ++r) dots += std::string(pc::kScreenColumns, '.') + "\n";
 
   for (const Row& row : rows) {
     SCOPED_TRACE((row.adapter == Adapter::kMono ? "mono page " : "colour page ") +

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "pc/pc.h"
+#include "pc/text_mode.h"
 #include "support/sim_fixture.h"
 
 namespace glyf::testing {
@@ -18,8 +19,8 @@ using pc::sim::PortAccess;
 class MachineTest : public SimTest {};
 
 TEST_F(MachineTest, BiosDataAreaDescribesAColour80x25Screen) {
-  EXPECT_EQ(pc::PeekWord(pc::kBiosDataSegment, pc::kBdaScreenColumns), 80);
-  EXPECT_EQ(pc::PeekByte(pc::kBiosDataSegment, pc::kBdaScreenRowsMinusOne), 24);
+  EXPECT_EQ(pc::PeekWord(pc::kBiosDataSegment, pc::kBdaScreenColumns), pc::kScreenColumns);
+  EXPECT_EQ(pc::PeekByte(pc::kBiosDataSegment, pc::kBdaScreenRowsMinusOne), pc::kScreenRows - 1);
   EXPECT_EQ(pc::PeekWord(pc::kBiosDataSegment, pc::kBdaEquipment) & pc::kEquipmentVideoMask, 0x20);
   EXPECT_EQ(pc::PeekWord(pc::kBiosDataSegment, pc::kBdaCrtcPort), 0x3D4);
   EXPECT_EQ(pc::BiosReadCursor(0).shape, 0x0607);
@@ -52,10 +53,10 @@ TEST_F(MachineTest, VideoStoresRecordTheInterruptFlag) {
 }
 
 TEST_F(MachineTest, TeletypeKeepsTheCellAttributeAndWraps) {
-  machine().SetCell(1, 80, 0x4E20);
-  pc::BiosSetCursorPosition(0, 0, 79);
+  machine().SetCell(1, pc::kScreenColumns, 0x4E20);
+  pc::BiosSetCursorPosition(0, 0, pc::kScreenColumns - 1);
   pc::BiosTeletype('X', 0, 0x07);
-  EXPECT_EQ(machine().Cell(1, 80), 0x4E58);
+  EXPECT_EQ(machine().Cell(1, pc::kScreenColumns), 0x4E58);
   EXPECT_EQ(pc::BiosReadCursor(0).row, 1);
   EXPECT_EQ(pc::BiosReadCursor(0).column, 0);
   pc::BiosTeletype(7, 0, 0);
@@ -64,12 +65,13 @@ TEST_F(MachineTest, TeletypeKeepsTheCellAttributeAndWraps) {
 
 TEST_F(MachineTest, TeletypeLineFeedOnLastRowScrollsTheScreen) {
   FillScreen(machine(), "top\nsecond\n");
-  machine().SetCell(25, 1, 0x1720);
-  pc::BiosSetCursorPosition(0, 24, 0);
+  machine().SetCell(pc::kScreenRows, 1, 0x1720);
+  pc::BiosSetCursorPosition(0, pc::kScreenRows - 1, 0);
   pc::BiosTeletype(10, 0, 0);
   EXPECT_EQ(RowText(machine(), 1).substr(0, 6), "second");
-  EXPECT_EQ(machine().Cell(25, 5), 0x1720);  // the new line in the attribute under the cursor
-  EXPECT_EQ(pc::BiosReadCursor(0).row, 24);
+  EXPECT_EQ(machine().Cell(pc::kScreenRows, 5),
+            0x1720);  // the new line in the attribute under the cursor
+  EXPECT_EQ(pc::BiosReadCursor(0).row, pc::kScreenRows - 1);
 }
 
 TEST_F(MachineTest, ScrollWithZeroLinesBlanksTheWindowInTheGivenAttribute) {
@@ -106,13 +108,15 @@ TEST_F(MachineTest, BiosServicesReportTheVideoMemoryTheyChange) {
          pc::BiosTeletype(10, 0, 0);
        }},
       {"a window scrolled", [] { pc::BiosScrollUp(2, 0x70, 4, 6, 9, 27); }},
-      {"a window blanked", [] { pc::BiosScrollUp(0, 0x17, 0, 0, 24, 79); }},
+      {"a window blanked",
+       [] { pc::BiosScrollUp(0, 0x17, 0, 0, pc::kScreenRows - 1, pc::kScreenColumns - 1); }},
   };
   constexpr std::uint32_t kColourMemory = 0xB8000;
-  constexpr std::uint32_t kBytes = 80 * 25 * 2;
+  constexpr std::uint32_t kBytes = pc::kScreenColumns * pc::kScreenRows * 2;
   for (const Case& c : cases) {
     FillScreen(machine(), "line one\nline two\nline three\n");
-    for (int r = 12; r <= 25; ++r) machine().SetCell(r, 1, static_cast<std::uint16_t>(0x2000 + r));
+    for (int r = 12; r <= pc::kScreenRows; ++r)
+      machine().SetCell(r, 1, static_cast<std::uint16_t>(0x2000 + r));
     std::vector<std::uint8_t> before(kBytes);
     for (std::uint32_t i = 0; i < kBytes; ++i) before[i] = machine().memory().At(kColourMemory + i);
     std::vector<bool> reported(kBytes, false);

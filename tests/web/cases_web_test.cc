@@ -112,7 +112,8 @@ TEST_P(PageCase, RunsAsStated) {
                               " '" + input.string() + "' '" + outcome.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   Outcome o = ReadOutcome(outcome);
-  ASSERT_EQ(o.cells.size(), static_cast<std::size_t>(kRows * kColumns)) << "the screen read back";
+  ASSERT_EQ(o.cells.size(), static_cast<std::size_t>(pc::kScreenRows * pc::kScreenColumns))
+      << "the screen read back";
   ExpectOutcome(c, o);
   fs::remove_all(folder);
 }

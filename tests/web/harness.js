@@ -13,8 +13,6 @@ const {chromium} = require('playwright-core');
 const {installMidiStandIn} = require('./midi_stand_in');
 
 const kWaitMs = 15000;
-const kRows = 25;
-const kColumns = 80;
 
 function chromiumPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -200,7 +198,7 @@ async function screenshot(page, name) {
 }
 
 module.exports = {
-  kRows, kColumns, kWaitMs, launch, openPage, settled, running, press, screen, row, waitForText,
+  kWaitMs, launch, openPage, settled, running, press, screen, row, waitForText,
   statusLine, statusWarns, midiNote, sends, sentBytes, expectedSyx, servePage, screenshot,
   artefactsFolder,
 };

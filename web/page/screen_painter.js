@@ -1,12 +1,10 @@
-// The PC's 80x25 text screen on a canvas: code page 437 glyphs, the 16
+// The PC's text screen on a canvas: code page 437 glyphs, the 16
 // colours of the colour adapter (or the monochrome adapter's attributes),
 // blinking characters and the BIOS cursor in its shape. Cells are whole
 // device pixels, so the screen stays crisp at any size; only cells that
 // changed are painted again.
 'use strict';
 
-const kScreenRows = 25;
-const kScreenColumns = 80;
 // A VGA text cell is 9 by 16 pixels.
 const kCellAspect = 16 / 9;
 
@@ -31,11 +29,14 @@ const kFontFamilies =
   '"DejaVu Sans Mono", "Cascadia Mono", Consolas, Menlo, "Liberation Mono", monospace';
 
 class ScreenPainter {
-  constructor(canvas, glyphs) {
+  // rows and columns: the screen's size, as the simulated PC states it.
+  constructor(canvas, glyphs, rows, columns) {
     this.canvas = canvas;
+    this.rows = rows;
+    this.columns = columns;
     this.ctx = canvas.getContext('2d', {alpha: false});
     this.glyphs = glyphs;  // the character of each code page 437 byte
-    this.cells = new Uint16Array(kScreenRows * kScreenColumns).fill(0x0720);
+    this.cells = new Uint16Array(this.rows * this.columns).fill(0x0720);
     this.cursor = {row: 0, column: 0, shape: 0x0607};
     this.mono = false;
     this.painted = new Int32Array(this.cells.length).fill(-1);
@@ -49,18 +50,18 @@ class ScreenPainter {
   // Fits the screen into a box of CSS pixels with whole device pixels per cell.
   fit(cssWidth, cssHeight) {
     const ratio = window.devicePixelRatio || 1;
-    const byWidth = Math.floor((cssWidth * ratio) / kScreenColumns);
-    const byHeight = Math.floor((cssHeight * ratio) / (kScreenRows * kCellAspect));
+    const byWidth = Math.floor((cssWidth * ratio) / this.columns);
+    const byHeight = Math.floor((cssHeight * ratio) / (this.rows * kCellAspect));
     const w = Math.max(6, Math.min(byWidth, byHeight));
     const h = Math.round(w * kCellAspect);
-    if (w === this.cellWidth && h === this.cellHeight && this.canvas.width === w * kScreenColumns)
+    if (w === this.cellWidth && h === this.cellHeight && this.canvas.width === w * this.columns)
       return;
     this.cellWidth = w;
     this.cellHeight = h;
-    this.canvas.width = w * kScreenColumns;
-    this.canvas.height = h * kScreenRows;
-    this.canvas.style.width = `${(w * kScreenColumns) / ratio}px`;
-    this.canvas.style.height = `${(h * kScreenRows) / ratio}px`;
+    this.canvas.width = w * this.columns;
+    this.canvas.height = h * this.rows;
+    this.canvas.style.width = `${(w * this.columns) / ratio}px`;
+    this.canvas.style.height = `${(h * this.rows) / ratio}px`;
     // The largest size at which a wide glyph still fits the cell.
     this.ctx.font = `100px ${kFontFamilies}`;
     const wide = this.ctx.measureText('W').width / 100;
@@ -108,7 +109,7 @@ class ScreenPainter {
     ctx.textBaseline = 'middle';
     ctx.font = this.font;
     const blinkOn = this.charactersShown();
-    const cursorAt = this.cursor.row * kScreenColumns + this.cursor.column;
+    const cursorAt = this.cursor.row * this.columns + this.cursor.column;
     const cursorOn = this.blinkPhase % 2 === 0 && this.cursorVisible();
     for (let i = 0; i < this.cells.length; ++i) {
       const cell = this.cells[i];
@@ -120,8 +121,8 @@ class ScreenPainter {
                    (i === cursorAt && cursorOn ? (1 << 17) | ((this.cursor.shape & 0x1F1F) << 18) : 0);
       if (this.painted[i] === look) continue;
       this.painted[i] = look;
-      const x = (i % kScreenColumns) * w;
-      const y = Math.floor(i / kScreenColumns) * h;
+      const x = (i % this.columns) * w;
+      const y = Math.floor(i / this.columns) * h;
       const [fg, bg, underline] = this.colours(attribute);
       ctx.fillStyle = bg;
       ctx.fillRect(x, y, w, h);
@@ -193,9 +194,9 @@ class ScreenPainter {
   // The screen as the program left it: its text, one line per row.
   text() {
     let lines = '';
-    for (let r = 0; r < kScreenRows; ++r) {
-      for (let c = 0; c < kScreenColumns; ++c)
-        lines += this.glyphs[this.cells[r * kScreenColumns + c] & 0xFF];
+    for (let r = 0; r < this.rows; ++r) {
+      for (let c = 0; c < this.columns; ++c)
+        lines += this.glyphs[this.cells[r * this.columns + c] & 0xFF];
       lines += '\n';
     }
     return lines;
