@@ -8,6 +8,7 @@
 #include "app/exit_status.h"
 #include "app/name_message.h"
 #include "base/text.h"
+#include "frontend/utf8.h"
 #include "host/card_output.h"
 #include "host/safe_text.h"
 #include "host/terminal/terminal_io.h"
@@ -45,7 +46,8 @@ std::string NameRefusal(const std::string& name) {
   std::size_t at = 0;
   while (app::IsNameCharacter(name[at])) ++at;
   std::size_t end = at + 1;
-  while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
+  while (end < name.size() && frontend::IsUtf8Continuation(static_cast<std::uint8_t>(name[end])))
+    ++end;
   std::string shown = SafeText(name.substr(at, end - at));
   return refused + "a name takes only the ASCII characters from space to }, not " + shown;
 }
