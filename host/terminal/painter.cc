@@ -18,7 +18,8 @@ constexpr std::uint8_t kAttributeIntense = 0x08;
 // The monochrome display knows no colours: black on black shows nothing
 // (00h, 08h, 80h, 88h), black on white is reverse video (70h), foreground 1
 // is underlined (01h), and every other pair is normal text; intensity and
-// blink apply to all that show.
+// blink apply to all that show. The page's painter follows the same rules;
+// tests/cases/monochrome_attributes.txt holds both to one table.
 std::string MonoSgr(std::uint8_t attribute) {
   int foreground = attribute & 0x07;
   int background = (attribute >> 4) & 0x07;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -147,6 +150,34 @@ TEST(Painter, MonochromeAttributesAreRenditionsWithoutColour) {
     for (int n : SgrNumbers("\x1b[" + SgrFor(static_cast<std::uint8_t>(a), Adapter::kMono) + "m"))
       EXPECT_TRUE(n == 0 || n == 1 || n == 4 || n == 5 || n == 7 || n == 8) << n;
   }
+}
+
+// The same table the page's painter is held to (tests/web/monochrome_test.js).
+TEST(Painter, MonochromeAttributesAsTheSharedTableStates) {
+  std::ifstream in(GLYF_SOURCE_DIR "/tests/cases/monochrome_attributes.txt");
+  ASSERT_TRUE(in) << "the table of monochrome attributes";
+  int cases = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string hex, word, expected;
+    fields >> hex;
+    while (fields >> word) expected += (expected.empty() ? "" : " ") + word;
+    auto attribute = static_cast<std::uint8_t>(std::stoi(hex, nullptr, 16));
+    std::vector<int> numbers = SgrNumbers("\x1b[" + SgrFor(attribute, Adapter::kMono) + "m");
+    auto has = [&](int n) { return std::find(numbers.begin(), numbers.end(), n) != numbers.end(); };
+    // The renditions in the table's words.
+    std::string shown = has(8)             ? "nothing"
+                        : has(7) && has(1) ? "intense reverse"
+                        : has(7)           ? "reverse"
+                        : has(1)           ? "intense"
+                                           : "normal";
+    if (!has(8) && has(4)) shown += " underline";
+    if (!has(8) && has(5)) shown += " blink";
+    EXPECT_EQ(shown, expected) << "attribute " << hex << "h";
+    ++cases;
+  }
+  EXPECT_GT(cases, 0);
 }
 
 TEST(Painter, AMonochromeMachineIsPaintedWithoutColour) {

@@ -28,6 +28,25 @@ const kBlinkMs = 267;
 const kFontFamilies =
   '"DejaVu Sans Mono", "Cascadia Mono", Consolas, Menlo, "Liberation Mono", monospace';
 
+// How a cell in an attribute looks: its foreground and background colours,
+// whether it is underlined and whether it blinks. On the monochrome adapter
+// (the rules tests/cases/monochrome_attributes.txt states) 00h, 08h, 80h and
+// 88h show nothing, 70h is reverse, foreground 1 underlines and bit 3 is
+// intensity.
+function cellLook(attribute, mono) {
+  const blink = (attribute & kAttributeBlink) !== 0;
+  if (!mono) {
+    return {fg: kPcColours[attribute & 0x0F], bg: kPcColours[(attribute >> 4) & 7], underline: false,
+            blink};
+  }
+  const fg = attribute & 0x07;
+  const bg = (attribute >> 4) & 0x07;
+  const intense = (attribute & 0x08) !== 0;
+  if (fg === 0 && bg === 0) return {fg: kMonoColours[0], bg: kMonoColours[0], underline: false, blink};
+  if (fg === 0 && bg === 7) return {fg: kMonoColours[0], bg: kMonoColours[1], underline: false, blink};
+  return {fg: kMonoColours[intense ? 2 : 1], bg: kMonoColours[0], underline: fg === 1, blink};
+}
+
 class ScreenPainter {
   // rows and columns: the screen's size, as the simulated PC states it.
   constructor(canvas, glyphs, rows, columns) {
@@ -86,19 +105,6 @@ class ScreenPainter {
     this.paint();
   }
 
-  // [foreground, background, underline] of an attribute.
-  colours(attribute) {
-    if (!this.mono) return [kPcColours[attribute & 0x0F], kPcColours[(attribute >> 4) & 7], false];
-    // The monochrome adapter: 00h, 08h, 80h, 88h show nothing, 70h is
-    // reverse, foreground 1 underlines, bit 3 is intensity.
-    const fg = attribute & 0x07;
-    const bg = (attribute >> 4) & 0x07;
-    const intense = (attribute & 0x08) !== 0;
-    if (fg === 0 && bg === 0) return [kMonoColours[0], kMonoColours[0], false];
-    if (fg === 0 && bg === 7) return [kMonoColours[0], kMonoColours[1], false];
-    return [kMonoColours[intense ? 2 : 1], kMonoColours[0], fg === 1];
-  }
-
   charactersShown() {
     return Math.floor(this.blinkPhase / 2) % 2 === 0;
   }
@@ -113,8 +119,7 @@ class ScreenPainter {
     const cursorOn = this.blinkPhase % 2 === 0 && this.cursorVisible();
     for (let i = 0; i < this.cells.length; ++i) {
       const cell = this.cells[i];
-      const attribute = cell >> 8;
-      const blinking = (attribute & kAttributeBlink) !== 0;
+      const {fg, bg, underline, blink: blinking} = cellLook(cell >> 8, this.mono);
       // What this cell looks like now: the cell, the blink state if it
       // blinks, the cursor if it stands here.
       const look = cell | (blinking && !blinkOn ? 1 << 16 : 0) |
@@ -123,7 +128,6 @@ class ScreenPainter {
       this.painted[i] = look;
       const x = (i % this.columns) * w;
       const y = Math.floor(i / this.columns) * h;
-      const [fg, bg, underline] = this.colours(attribute);
       ctx.fillStyle = bg;
       ctx.fillRect(x, y, w, h);
       if (!blinking || blinkOn) this.drawGlyph(cell & 0xFF, fg, underline, x, y);
