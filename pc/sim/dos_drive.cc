@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/dos_functions.h"
+
 namespace pc::sim {
 namespace {
 
@@ -18,13 +20,6 @@ constexpr std::uint16_t kFirstFileHandle = 5;   // 0-4 are the standard devices
 constexpr std::uint16_t kHandleTableSize = 20;  // the job file table in the PSP
 constexpr std::uint16_t kDosErrorInvalidFunction = 1;
 constexpr std::uint16_t kDosErrorInvalidAccess = 12;
-constexpr std::uint8_t kDosFunctionCreate = 0x3C;
-constexpr std::uint8_t kDosFunctionOpen = 0x3D;
-constexpr std::uint8_t kDosFunctionClose = 0x3E;
-constexpr std::uint8_t kDosFunctionRead = 0x3F;
-constexpr std::uint8_t kDosFunctionWrite = 0x40;
-constexpr std::uint8_t kDosFunctionDelete = 0x41;
-constexpr std::uint8_t kDosFunctionSeek = 0x42;
 
 std::uint16_t ErrorFromErrno(int e) {
   switch (e) {

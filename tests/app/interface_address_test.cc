@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/glyf.h"
+#include "pc/dos_functions.h"
 #include "pc/text_mode.h"
 #include "program_run.h"
 
@@ -340,7 +341,7 @@ TEST_F(InterfaceAddressTest, RefusedFileCallsStopWithTheReportAndLoseNothing) {
       {"open: drive not ready",
        "330\r\n",
        false,
-       0x3D,
+       pc::kDosFunctionOpen,
        21,
        {},
        71,
@@ -349,7 +350,7 @@ TEST_F(InterfaceAddressTest, RefusedFileCallsStopWithTheReportAndLoseNothing) {
       {"open: access denied",
        "330\r\n",
        false,
-       0x3D,
+       pc::kDosFunctionOpen,
        5,
        {},
        70,
@@ -358,7 +359,7 @@ TEST_F(InterfaceAddressTest, RefusedFileCallsStopWithTheReportAndLoseNothing) {
       {"read refused",
        "330\r\n",
        false,
-       0x3F,
+       pc::kDosFunctionRead,
        21,
        {},
        71,
@@ -367,7 +368,7 @@ TEST_F(InterfaceAddressTest, RefusedFileCallsStopWithTheReportAndLoseNothing) {
       {"close refused",
        "330\r\n",
        false,
-       0x3E,
+       pc::kDosFunctionClose,
        6,
        {},
        75,
@@ -376,7 +377,7 @@ TEST_F(InterfaceAddressTest, RefusedFileCallsStopWithTheReportAndLoseNothing) {
       {"delete of the empty file refused",
        "",
        false,
-       0x41,
+       pc::kDosFunctionDelete,
        5,
        {},
        70,
@@ -385,7 +386,7 @@ TEST_F(InterfaceAddressTest, RefusedFileCallsStopWithTheReportAndLoseNothing) {
       {"create: write-protected",
        std::nullopt,
        false,
-       0x3C,
+       pc::kDosFunctionCreate,
        19,
        {},
        70,
@@ -394,7 +395,7 @@ TEST_F(InterfaceAddressTest, RefusedFileCallsStopWithTheReportAndLoseNothing) {
       {"create: path not found",
        std::nullopt,
        false,
-       0x3C,
+       pc::kDosFunctionCreate,
        3,
        {},
        76,
@@ -403,7 +404,7 @@ TEST_F(InterfaceAddressTest, RefusedFileCallsStopWithTheReportAndLoseNothing) {
       {"write refused",
        std::nullopt,
        false,
-       0x40,
+       pc::kDosFunctionWrite,
        5,
        {},
        70,
@@ -427,7 +428,7 @@ TEST_F(InterfaceAddressTest, RefusedFileCallsStopWithTheReportAndLoseNothing) {
       {"file with a refused address, write refused",
        "030\r\n",
        false,
-       0x40,
+       pc::kDosFunctionWrite,
        19,
        {},
        70,

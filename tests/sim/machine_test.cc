@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 
+#include "pc/dos_functions.h"
 #include "pc/pc.h"
 #include "pc/text_mode.h"
 #include "support/sim_fixture.h"
@@ -447,7 +448,7 @@ TEST_F(MachineTest, ReadOnlyFilesRefuseWritingEvenForRoot) {
 }
 
 TEST_F(MachineTest, InjectedFaultsAndAFullDisk) {
-  disk().FailNext(0x3C, pc::kDosErrorWriteProtected);
+  disk().FailNext(pc::kDosFunctionCreate, pc::kDosErrorWriteProtected);
   EXPECT_EQ(pc::DosCreate("C:\\X").error, pc::kDosErrorWriteProtected);
   auto created = pc::DosCreate("C:\\X");
   ASSERT_EQ(created.error, 0);
@@ -456,11 +457,11 @@ TEST_F(MachineTest, InjectedFaultsAndAFullDisk) {
 }
 
 TEST_F(MachineTest, MultiplexAnswerIsSetByTheTest) {
-  EXPECT_EQ(pc::Multiplex(0x1600), 0x1600);
+  EXPECT_EQ(pc::Multiplex(pc::kWindowsInstallCheck), 0x1600);
   machine().dos().multiplex_answer = 0x0A03;
-  EXPECT_EQ(pc::Multiplex(0x1600), 0x0A03);
-  machine().memory().SetVector(0x2F, {0, 0});
-  EXPECT_THROW(pc::Multiplex(0x1600), pc::sim::MachineFault);
+  EXPECT_EQ(pc::Multiplex(pc::kWindowsInstallCheck), 0x0A03);
+  machine().memory().SetVector(pc::kMultiplexInterrupt, {0, 0});
+  EXPECT_THROW(pc::Multiplex(pc::kWindowsInstallCheck), pc::sim::MachineFault);
 }
 
 TEST_F(MachineTest, StdoutGoesToTheScreenOrToTheRedirection) {
