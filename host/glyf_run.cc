@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/exit_status.h"
+#include "app/program_path.h"
 #include "base/hex.h"
 #include "host/card_output.h"
 #include "host/drive_folder.h"
@@ -164,7 +165,8 @@ class TerminalRun {
     base::AppendHex(address, options_.mpu_base, 1);
     return "the program looks for the MIDI interface elsewhere than at " +
            std::string(address.data(), address.length()) + "h" +
-           ", where --mpu pins the card: delete " + (options_.drive / "GLYF.CFG").string() +
+           ", where --mpu pins the card: delete " +
+           (options_.drive / app::kConfigFileName).string() +
            " to choose the address again, or give --mpu the address in it";
   }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/glyf.h"
+#include "app/program_path.h"
 #include "pc/dos_functions.h"
 #include "pc/text_mode.h"
 #include "program_run.h"
@@ -319,7 +320,7 @@ TEST_F(InterfaceAddressTest, ConfigurationBesideTheProgramFile) {
     Fresh(options);
     machine().drive().Map('A', drive() / "A");
     std::filesystem::create_directories(drive() / c.folder);
-    std::ofstream(drive() / c.folder / "GLYF.CFG", std::ios::binary) << "2E0\r\n";
+    std::ofstream(drive() / c.folder / app::kConfigFileName, std::ios::binary) << "2E0\r\n";
     machine().PushKey(kKeyEscape);
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(CardTrace(0x2E0), ResetTrace(0x2E0));

@@ -38,6 +38,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/program_path.h"
+
 extern char** environ;
 
 namespace {
@@ -426,7 +428,7 @@ int main(int argc, char** argv) {
   jack_set_info_function([](const char*) {});
   auto work = std::filesystem::temp_directory_path() / ("gb" + tag);
   std::filesystem::create_directories(work / "d");
-  std::ofstream(work / "d" / "GLYF.CFG", std::ios::binary) << "330\r\n";
+  std::ofstream(work / "d" / app::kConfigFileName, std::ios::binary) << "330\r\n";
   std::string drive = (work / "d").string();
   std::vector<std::string> no_jack = {"JACK_DEFAULT_SERVER=gbnone" + tag, "JACK_NO_START_SERVER=1",
                                       "TERM=xterm-256color"};

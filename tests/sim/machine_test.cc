@@ -7,6 +7,7 @@
 #include <functional>
 #include <iterator>
 
+#include "app/program_path.h"
 #include "pc/dos_functions.h"
 #include "pc/pc.h"
 #include "pc/text_mode.h"
@@ -307,7 +308,7 @@ TEST_F(MachineTest, FilesLiveInTheDriveFolder) {
   EXPECT_EQ(pc::DosSeek(created.value, pc::kDosSeekEnd, 0, length).error, 0);
   EXPECT_EQ(length, 5u);
   EXPECT_EQ(pc::DosClose(created.value).error, 0);
-  EXPECT_TRUE(std::filesystem::exists(drive() / "GLYF.CFG"));
+  EXPECT_TRUE(std::filesystem::exists(drive() / app::kConfigFileName));
 
   auto opened = pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenRead);
   ASSERT_EQ(opened.error, 0);
@@ -369,8 +370,8 @@ TEST_F(MachineTest, LinksInTheDriveLeadNowhereOutsideIt) {
 TEST_F(MachineTest, OnlyPlainFilesInTheDriveAreFiles) {
   // An open of a pipe for reading waits for a writer: the test keeps one on
   // it, so that an open that gets that far cannot hang the test.
-  ASSERT_EQ(::mkfifo((drive() / "GLYF.CFG").c_str(), 0644), 0);
-  int writer = ::open((drive() / "GLYF.CFG").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_EQ(::mkfifo((drive() / app::kConfigFileName).c_str(), 0644), 0);
+  int writer = ::open((drive() / app::kConfigFileName).c_str(), O_RDWR | O_NONBLOCK);
   ASSERT_GE(writer, 0);
   EXPECT_EQ(pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenRead).error, pc::kDosErrorAccessDenied);
   EXPECT_EQ(pc::DosCreate("C:\\GLYF.CFG").error, pc::kDosErrorAccessDenied);
@@ -379,7 +380,7 @@ TEST_F(MachineTest, OnlyPlainFilesInTheDriveAreFiles) {
 }
 
 TEST_F(MachineTest, HandlesFollowTheirOpenModeAndTheProcessTable) {
-  { std::ofstream(drive() / "GLYF.CFG") << "330\r\n"; }
+  { std::ofstream(drive() / app::kConfigFileName) << "330\r\n"; }
   auto reading = pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenRead);
   auto writing = pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenWrite);
   ASSERT_EQ(reading.error, 0);
@@ -438,8 +439,8 @@ TEST_F(MachineTest, VideoPagesBeyondTheEighthAreRefused) {
 }
 
 TEST_F(MachineTest, ReadOnlyFilesRefuseWritingEvenForRoot) {
-  { std::ofstream(drive() / "GLYF.CFG") << "300\r\n"; }
-  std::filesystem::permissions(drive() / "GLYF.CFG", std::filesystem::perms::owner_read);
+  { std::ofstream(drive() / app::kConfigFileName) << "300\r\n"; }
+  std::filesystem::permissions(drive() / app::kConfigFileName, std::filesystem::perms::owner_read);
   EXPECT_EQ(pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenReadWrite).error, pc::kDosErrorAccessDenied);
   EXPECT_EQ(pc::DosCreate("C:\\GLYF.CFG").error, pc::kDosErrorAccessDenied);
   EXPECT_EQ(pc::DosDelete("C:\\GLYF.CFG").error, pc::kDosErrorAccessDenied);
