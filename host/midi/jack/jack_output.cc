@@ -1,5 +1,8 @@
 #include "host/midi/jack/jack_output.h"
 
+#include <chrono>
+#include <string>
+
 #include "host/midi/jack/server_presence.h"
 #include "host/midi/midi_error.h"
 #include "host/safe_text.h"
@@ -7,8 +10,14 @@
 namespace host {
 namespace {
 
-// One second: the client's bound on every wait for the server.
-constexpr const char* kBoundWords = "1 s";
+// The client's bound on every wait for the server, as the user reads it:
+// whole seconds as seconds, else milliseconds.
+std::string BoundWords() {
+  using std::chrono::seconds;
+  auto ms = jack::kWaitBound;
+  if (ms % seconds(1) == ms.zero()) return std::to_string(ms / seconds(1)) + " s";
+  return std::to_string(ms.count()) + " ms";
+}
 
 class JackOutput : public MessageOutput {
  public:
@@ -55,7 +64,7 @@ class JackOutput : public MessageOutput {
 std::string JackServerFailure(std::error_code error) {
   std::string server = "the JACK server \"" + SafeText(jack::ServerName()) + "\"";
   if (error == jack::JackError::kServerGone) return server + " went away";
-  if (error == jack::JackError::kTimedOut) return server + " did not answer within " + kBoundWords;
+  if (error == jack::JackError::kTimedOut) return server + " did not answer within " + BoundWords();
   if (error == jack::JackError::kNoServer) return server + " is not running";
   return error.message() + " (" + server + ")";
 }
