@@ -4,7 +4,6 @@
 #include <string>
 
 #include "host/midi/jack/server_presence.h"
-#include "host/midi/midi_error.h"
 #include "host/safe_text.h"
 
 namespace host {
@@ -29,7 +28,7 @@ class JackOutput : public MessageOutput {
   bool Send(const std::vector<std::uint8_t>& message) override {
     if (client_->server_gone()) return Fail(jack::JackError::kServerGone);
     if (!destination_.empty() && !client_->HasInputPort(destination_)) {
-      failure_ = {MidiError::kPortGone, "the MIDI port " + destination_ + " has gone"};
+      failure_ = PortGone(destination_);
       return false;
     }
     std::error_code e = client_->Send(message);
@@ -81,8 +80,7 @@ OpenedOutput OpenJackOutput(std::unique_ptr<jack::JackClient> client, const Port
   if (choice.kind == PortChoice::Kind::kPort) {
     destination = choice.port.name;
     std::error_code e = client->Connect(destination);
-    if (e == jack::JackError::kPortNotFound)
-      return {nullptr, {MidiError::kPortGone, "the MIDI port " + destination + " has gone"}};
+    if (e == jack::JackError::kPortNotFound) return {nullptr, PortGone(destination)};
     if (e) return {nullptr, {e, JackServerFailure(e)}};
   }
   return {std::make_unique<JackOutput>(std::move(client), destination), {}};
