@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/name_message.h"
+#include "base/version.h"
 #include "pc/text_mode.h"
 #include "program_run.h"
 
@@ -48,7 +49,8 @@ TEST_F(GlyfTest, EscapeAtTheFirstPromptOnlyResetsTheCard) {
   EXPECT_EQ(machine().Cursor().column, 0);
   EXPECT_EQ(Rows(4, 11),
             "abcdefghijklmnopqrstuvwxyz0123                                                  \n"
-            "abcdef╒[Glyphcaster 1.2]═══╕23                                                  \n"
+            "abcdef╒[Glyphcaster " GLYPHCASTER_VERSION
+            "]═══╕23                                                  \n"
             "abcdef│                    │23                                                  \n"
             "abcdef│                    │23                                                  \n"
             "abcdef│                    │23                                                  \n"
@@ -77,7 +79,8 @@ TEST_F(GlyfTest, CursorOnTheLastRowMovesTheScreenUpFirst) {
             "line 3                                                                          \n"
             "line 4                                                                          \n"
             "line 5                                                                          \n"
-            "line 6╒[Glyphcaster 1.2]═══╕                                                    \n"
+            "line 6╒[Glyphcaster " GLYPHCASTER_VERSION
+            "]═══╕                                                    \n"
             "line 7│                    │                                                    \n"
             "line 8│                    │                                                    \n"
             "line 9│                    │                                                    \n"
@@ -202,7 +205,8 @@ TEST_F(GlyfTest, CardThatStopsDuringASendIsReportedBelowTheWindow) {
   };
   EXPECT_EQ(Run(), 2);
   EXPECT_EQ(Rows(5, 11),
-            "      ╒[Glyphcaster 1.2]═══╕                                                    \n"
+            "      ╒[Glyphcaster " GLYPHCASTER_VERSION
+            "]═══╕                                                    \n"
             "      │                    │                                                    \n"
             "      │  AB                │                                                    \n"
             "      │                    │                                                    \n"

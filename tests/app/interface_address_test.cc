@@ -9,6 +9,7 @@
 
 #include "app/glyf.h"
 #include "app/program_path.h"
+#include "base/version.h"
 #include "pc/dos_functions.h"
 #include "pc/text_mode.h"
 #include "program_run.h"
@@ -33,13 +34,15 @@ const char kWelcomeScreen[] =
     "║│               │▒▒▒▒▒ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▒▒║r12 \n"
     "║╘═══════════════╛▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒║r13 \n"
     "║▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒║r14 \n"
-    "║▒╒[** Welcome to Glyphcaster 1.2! **]══════════════════════════════════╕▒▒║r15 \n"
+    "║▒╒[** Welcome to Glyphcaster " GLYPHCASTER_VERSION
+    "! **]══════════════════════════════════╕▒▒║r15 \n"
     "║▒│                                                                     │▒▒║r16 \n"
     "║▒│ You're seeing this screen because Glyphcaster can't find its        │▒▒║r17 \n"
     "║▒│ configuration file.  Enter the hex address of your midi card here   │▒▒║r18 \n"
     "║▒│ to create one.  (It's probably either 330 or 300):  330             │▒▒║r19 \n"
     "║▒│                                                                     │▒▒║r20 \n"
-    "║▒│ Glyphcaster 1.2 is MIT-licensed: free to use, copy, change, share.  │▒▒║r21 \n"
+    "║▒│ Glyphcaster " GLYPHCASTER_VERSION
+    " is MIT-licensed: free to use, copy, change, share.  │▒▒║r21 \n"
     "║▒│                                                                     │▒▒║r22 \n"
     "║▒│ To choose another address later, delete GLYF.CFG beside GLYF.EXE.   │▒▒║r23 \n"
     "║▒│ Questions and reports: see the README that came with the program.   │▒▒║r24 \n"
@@ -125,7 +128,8 @@ TEST_F(InterfaceAddressTest, FirstRunAsksForTheAddressAndKeepsIt) {
   // Rows 1-24 cleared in the welcome colours, then the name window on them.
   EXPECT_EQ(Rows(4, 10),
             "                                                                                \n"
-            "      ╒[Glyphcaster 1.2]═══╕                                                    \n"
+            "      ╒[Glyphcaster " GLYPHCASTER_VERSION
+            "]═══╕                                                    \n"
             "      │                    │                                                    \n"
             "      │                    │                                                    \n"
             "      │                    │                                                    \n"

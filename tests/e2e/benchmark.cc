@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "app/program_path.h"
+#include "base/version.h"
 
 extern char** environ;
 
@@ -435,7 +436,10 @@ int main(int argc, char** argv) {
   std::printf("%-34s %-38s | %-40s | ratio\n", "", "glyf", "beside");
 
   // ---- no MIDI system ----
-  Program glyf_alone{"glyf, no MIDI system", {glyf, "--drive", drive}, no_jack, "Glyphcaster 1.2"};
+  Program glyf_alone{"glyf, no MIDI system",
+                     {glyf, "--drive", drive},
+                     no_jack,
+                     "Glyphcaster " GLYPHCASTER_VERSION};
   Program dialog{"dialog --inputbox",
                  {"dialog", "--inputbox", "Object name", "8", "40"},
                  no_jack,
@@ -480,7 +484,7 @@ int main(int argc, char** argv) {
   Program glyf_jack{"glyf, JACK",
                     {glyf, "--drive", drive, "--port", "jack:" + rx.port_name()},
                     jack_env,
-                    "Glyphcaster 1.2"};
+                    "Glyphcaster " GLYPHCASTER_VERSION};
   Program yardstick{"one-client libjack",
                     {one_client, "gb" + tag + "tx", std::to_string(kNameMessageBytes)},
                     jack_env,

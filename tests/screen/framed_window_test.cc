@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/version.h"
 #include "framed_window_support.h"
 #include "pc/text_mode.h"
 
@@ -39,7 +40,8 @@ TEST_F(FramedWindowTest, NameWindowGrowsInThreeFramesAndShowsItsTitleOnlyInTheLa
             "..........................\n");
   EXPECT_EQ(Chars(Screen(), region),
             "..........................\n"
-            "..╒[Glyphcaster 1.2]═══╕..\n"
+            "..╒[Glyphcaster " GLYPHCASTER_VERSION
+            "]═══╕..\n"
             "..│                    │..\n"
             "..│                    │..\n"
             "..│                    │..\n"
@@ -62,7 +64,7 @@ TEST_F(FramedWindowTest, WelcomeWindowIsOneFrameOf781Cells) {
   // clang-format off
   EXPECT_EQ(Chars(Screen(), {11, 1, 23, 80}),
       "................................................................................\n"
-      "..╒[** Welcome to Glyphcaster 1.2! **]══════════════════════════════════╕.......\n"
+      "..╒[** Welcome to Glyphcaster " GLYPHCASTER_VERSION "! **]══════════════════════════════════╕.......\n"
       "..│                                                                     │.......\n"
       "..│                                                                     │.......\n"
       "..│                                                                     │.......\n"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/version.h"
 #include "framed_window_support.h"
 #include "pc/pc.h"
 #include "pc/text_mode.h"
@@ -214,7 +215,8 @@ TEST_F(FramedWindowVideoTest, FortyColumnScreen) {
               "........................................\n"
               "........................................\n"
               "........................................\n"
-              "......╒[Glyphcaster 1.2]═══╕............\n"
+              "......╒[Glyphcaster " GLYPHCASTER_VERSION
+              "]═══╕............\n"
               "......│                    │............\n"
               "......│                    │............\n"
               "......│                    │............\n"
