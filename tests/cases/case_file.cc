@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
+
+#include "base/version.h"
 
 namespace glyf::cases {
 namespace {
@@ -213,14 +216,23 @@ int Cp437At(const std::string& text, std::size_t& i, const Reader& r) {
   r.Fail("no code page 437 character: " + glyph);
 }
 
+// A screen row with the program's version in place of {version}.
+std::string WithVersion(std::string line) {
+  constexpr std::string_view kToken = "{version}";
+  for (std::size_t at = line.find(kToken); at != std::string::npos; at = line.find(kToken, at))
+    line.replace(at, kToken.size(), GLYPHCASTER_VERSION);
+  return line;
+}
+
 // 25 lines, each "|" and up to 80 cells (the rest blank or the default
-// attribute), or "?" for a row that is not checked.
+// attribute), or "?" for a row that is not checked; on the screen,
+// {version} stands for the version.
 template <typename Cell>
-std::vector<int> Block(Reader& r, Cell cell, int blank) {
+std::vector<int> Block(Reader& r, Cell cell, int blank, bool screen) {
   std::vector<int> cells;
   for (int row = 0; row < pc::kScreenRows; ++row) {
     if (r.Done()) r.Fail("the block ends before row 25");
-    const std::string& line = r.Next();
+    const std::string line = screen ? WithVersion(r.Next()) : r.Next();
     if (line == "?") {
       cells.insert(cells.end(), pc::kScreenColumns, kAny);
       continue;
@@ -313,7 +325,7 @@ Case ReadCase(const fs::path& file) {
       c.attribute_names[value] = t[0][0];
     } else if (word == "screen") {
       c.characters = Block(
-          r, [&](const std::string& l, std::size_t& i) { return Cp437At(l, i, r); }, ' ');
+          r, [&](const std::string& l, std::size_t& i) { return Cp437At(l, i, r); }, ' ', true);
     } else if (word == "attributes") {
       if (attribute_of.empty()) r.Fail("attributes before any attribute LETTER HEX");
       c.attributes = Block(
@@ -325,7 +337,7 @@ Case ReadCase(const fs::path& file) {
             if (it == attribute_of.end()) r.Fail(std::string("no attribute named ") + letter);
             return it->second;
           },
-          default_attribute);
+          default_attribute, false);
     } else {
       r.Fail("unknown directive " + word);
     }

@@ -23,6 +23,8 @@
 //                                    or "?" for a row not checked; the glyph
 //                                    U+25CC and the letter ? mark single cells
 //                                    not checked
+//                                    ({version} on the screen is the
+//                                    version, base/version.h)
 #pragma once
 
 #include <cstdint>
