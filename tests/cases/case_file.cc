@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/version.h"
+#include "frontend/utf8.h"
 
 namespace glyf::cases {
 namespace {
@@ -200,14 +201,7 @@ std::vector<std::uint8_t> HexBytes(const std::string& text, std::size_t& i, cons
 
 // Decodes one UTF-8 character at text[i] into its code page 437 code, or kAny.
 int Cp437At(const std::string& text, std::size_t& i, const Reader& r) {
-  std::size_t n = 1;
-  unsigned char lead = static_cast<unsigned char>(text[i]);
-  if (lead >= 0xF0)
-    n = 4;
-  else if (lead >= 0xE0)
-    n = 3;
-  else if (lead >= 0xC0)
-    n = 2;
+  std::size_t n = frontend::Utf8At(text, i).length;
   std::string glyph = text.substr(i, n);
   i += n;
   if (glyph == kAnyGlyph) return kAny;
