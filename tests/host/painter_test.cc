@@ -17,7 +17,7 @@ namespace {
 using pc::sim::Adapter;
 using testing::FakeTerminal;
 
-constexpr TerminalSize kFull{25, 80};
+constexpr TerminalSize kFull{pc::kScreenRows, pc::kScreenColumns};
 
 // What the painter sent without its escape sequences: the glyphs it wrote.
 std::string Glyphs(const std::string& out) {
@@ -55,9 +55,9 @@ std::vector<int> SgrNumbers(const std::string& out) {
 // A screen as the front end starts it: every cell unknown to the program.
 class PainterTest : public ::testing::Test {
  protected:
-  PainterTest() : terminal_(25, 80) {
+  PainterTest() : terminal_(pc::kScreenRows, pc::kScreenColumns) {
     for (int r = 1; r <= pc::kScreenRows; ++r)
-      for (int c = 1; c <= 80; ++c) machine_.SetCell(r, c, 0x0700);
+      for (int c = 1; c <= pc::kScreenColumns; ++c) machine_.SetCell(r, c, 0x0700);
     painter_.Adopt(machine_);
     terminal_.Show({"$ ls", "notes.txt  songs", "$ glyf", std::string(pc::kScreenColumns, '#'),
                     std::string(pc::kScreenColumns, '#'), std::string(pc::kScreenColumns, '#'),
@@ -319,7 +319,7 @@ TEST_F(PainterTest, AScrollOnASmallTerminalWaitsForTheRepaint) {
   painter_.Scroll(machine_, 0, 24, 1, {20, 60}, out);
   machine_.video().ScrollUp(1, 0x07, 0, 0, 24, 79);
   EXPECT_EQ(out, "");
-  terminal_.Resize(25, 80);
+  terminal_.Resize(pc::kScreenRows, pc::kScreenColumns);
   Paint();
   EXPECT_EQ(terminal_.Text(3), "\nROW3\n\n");
 }
@@ -343,9 +343,9 @@ TEST_F(PainterTest, LeavingASmallTerminalTakesTheNoticeAwayAndPaintsWhatFits) {
 // BIOS: those cells are painted too, and stores elsewhere paint nothing.
 TEST_F(PainterTest, TheProgramsOwnStoresArePaintedAndOthersAreNot) {
   Paint();
-  machine_.memory().WriteWord(0xB800, (2 * 80 + 3) * 2, 0x1F41);  // row 3, column 4
-  machine_.memory().WriteWord(0xB900, 0, 0x1F42);                 // page 1, not shown
-  machine_.memory().WriteWord(0x2000, 0, 0x1F43);                 // ordinary memory
+  machine_.memory().WriteWord(0xB800, (2 * pc::kScreenColumns + 3) * 2, 0x1F41);  // row 3, column 4
+  machine_.memory().WriteWord(0xB900, 0, 0x1F42);  // page 1, not shown
+  machine_.memory().WriteWord(0x2000, 0, 0x1F43);  // ordinary memory
   std::string out = Paint();
   EXPECT_EQ(terminal_.Text(3), "$ ls\nnotes.txt  songs\n$ gAyf\n");
   EXPECT_EQ(out.find('B'), std::string::npos);
