@@ -1,8 +1,8 @@
 // The DOS and multiplex calls behind pc/pc.h by number: the interrupts, the
 // INT 21h function numbers (AH) and the Windows installation check. The one
 // statement of them for the real PC's calls (pc/real), the simulated PC's
-// services and its disk's fault injection (pc/sim), the program and the
-// probe of both machines. Freestanding.
+// services and its disk's fault injection (pc/sim), the program, the probe
+// of both machines and the DOS test tools. Freestanding.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +15,14 @@ inline constexpr std::uint8_t kMultiplexInterrupt = 0x2F;
 
 // INT 21h functions, AH.
 inline constexpr std::uint8_t kDosFunctionDisplayChar = 0x02;
+inline constexpr std::uint8_t kDosFunctionDisplayString = 0x09;  // DS:DX, ended by '$'
 inline constexpr std::uint8_t kDosFunctionDirectConsole = 0x06;  // DL = FFh reads instead
 inline constexpr std::uint8_t kDosFunctionReadKey = 0x07;        // no echo, no Ctrl+C check
 inline constexpr std::uint8_t kDosFunctionFlushInput = 0x0C;     // AL: the input function after
 inline constexpr std::uint8_t kDosFunctionSetVector = 0x25;      // AL: the interrupt
 inline constexpr std::uint8_t kDosFunctionGetVersion = 0x30;
-inline constexpr std::uint8_t kDosFunctionGetVector = 0x35;  // AL: the interrupt
+inline constexpr std::uint8_t kDosFunctionKeepResident = 0x31;  // DX: paragraphs kept
+inline constexpr std::uint8_t kDosFunctionGetVector = 0x35;     // AL: the interrupt
 inline constexpr std::uint8_t kDosFunctionCreate = 0x3C;
 inline constexpr std::uint8_t kDosFunctionOpen = 0x3D;  // AL: the access mode
 inline constexpr std::uint8_t kDosFunctionClose = 0x3E;
@@ -30,7 +32,8 @@ inline constexpr std::uint8_t kDosFunctionDelete = 0x41;
 inline constexpr std::uint8_t kDosFunctionSeek = 0x42;   // AL: the origin
 inline constexpr std::uint8_t kDosFunctionIoctl = 0x44;  // AL: the subfunction
 inline constexpr std::uint8_t kDosIoctlGetDeviceInfo = 0x00;
-inline constexpr std::uint8_t kDosFunctionTerminate = 0x4C;  // AL: the exit status
+inline constexpr std::uint8_t kDosFunctionTerminate = 0x4C;      // AL: the exit status
+inline constexpr std::uint8_t kDosFunctionGetReturnCode = 0x4D;  // of the program that ran last
 inline constexpr std::uint8_t kDosFunctionGetPsp = 0x62;
 
 // INT 2Fh AX=1600h: is Windows running in enhanced mode? AL 00h or 80h
