@@ -1,5 +1,6 @@
 #include "app/colours.h"
 
+#include "pc/dos_functions.h"
 #include "pc/pc.h"
 #include "screen/console.h"
 
@@ -8,9 +9,9 @@ namespace app {
 void GetWindowsVersion(std::uint16_t& major, std::uint16_t& minor) {
   major = 0;
   minor = 0;
-  pc::FarPointer vector = pc::DosGetVector(kMultiplexInterrupt);
+  pc::FarPointer vector = pc::DosGetVector(pc::kMultiplexInterrupt);
   if (vector.segment == 0 && vector.offset == 0) return;  // no handler: calling it would crash
-  std::uint16_t ax = pc::Multiplex(kWindowsInstallCheck);
+  std::uint16_t ax = pc::Multiplex(pc::kWindowsInstallCheck);
   std::uint8_t al = ax & 0xFF;
   switch (al) {
     case 0x00:

@@ -6,8 +6,6 @@
 
 namespace app {
 
-inline constexpr std::uint8_t kMultiplexInterrupt = 0x2F;
-inline constexpr std::uint16_t kWindowsInstallCheck = 0x1600;
 inline constexpr std::int16_t kBlack = 0;
 inline constexpr std::int16_t kBlue = 1;
 inline constexpr std::int16_t kCyan = 3;

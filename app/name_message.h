@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/name_message_format.h"
 #include "base/text.h"
 #include "midi/mpu401_uart.h"
 
@@ -26,8 +27,7 @@ constexpr bool IsNameTheFieldTakes(base::TextView name) {
   return true;
 }
 
-// Code of a name character (ASCII 32-125) in the message.
-std::uint8_t CharacterCode(char c);
+using name_format::CharacterCode;
 
 // Sends the whole message for a name of 0-16 characters from ASCII 32 to 125;
 // false when the interface stopped answering.

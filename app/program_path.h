@@ -10,7 +10,8 @@ namespace app {
 // DOS 3.0 was the first to put the program's path behind the environment.
 inline constexpr std::uint8_t kFirstDosWithProgramPath = 3;
 inline constexpr std::uint16_t kPathTextLength = 80;
-inline constexpr base::TextView kConfigFileName = "GLYF.CFG";
+// A character array, so that glyf and the tests can name it as a path too.
+inline constexpr char kConfigFileName[] = "GLYF.CFG";
 // The directory part of a path that fits the path text, and the file name.
 using ConfigPath = base::Text<kPathTextLength + 8>;
 

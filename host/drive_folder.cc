@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "app/program_path.h"
 #include "host/safe_text.h"
 
 namespace host {
@@ -40,8 +41,8 @@ std::string SendDriveProblem(const std::filesystem::path& drive) {
   std::error_code ec;
   bool folder = std::filesystem::is_directory(drive, ec);
   if (!folder && std::filesystem::exists(drive, ec)) return CannotUse(drive, "it is not a folder");
-  if (!folder || !std::filesystem::exists(drive / "GLYF.CFG", ec))
-    return "no GLYF.CFG in " + SafeText(drive.string()) +
+  if (!folder || !std::filesystem::exists(drive / app::kConfigFileName, ec))
+    return "no " + std::string(app::kConfigFileName) + " in " + SafeText(drive.string()) +
            " yet: run glyf once without --send to give the MIDI interface's address";
   return {};
 }

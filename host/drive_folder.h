@@ -9,6 +9,10 @@
 
 namespace host {
 
+// The file glyf keeps messages in, in the drive, when no MIDI system runs;
+// beside the program's own app::kConfigFileName.
+inline constexpr char kSyxFileName[] = "GLYF.SYX";
+
 // Makes the folder and any missing folder above it; why it cannot be drive C:,
 // or empty when it can.
 std::string PrepareDrive(const std::filesystem::path& drive);

@@ -1,5 +1,6 @@
 #include "host/glyf_outputs.h"
 
+#include "host/drive_folder.h"
 #include "host/midi/file/file_output.h"
 #include "host/safe_text.h"
 
@@ -41,7 +42,7 @@ GlyfOutputs OpenGlyfOutputs(const Options& options, MidiSystems& systems) {
                      ListPorts(midi, choice.matches);
       return result;
     case PortChoice::Kind::kNoSystem: {
-      std::filesystem::path file = options.syx ? *options.syx : options.drive / "GLYF.SYX";
+      std::filesystem::path file = options.syx ? *options.syx : options.drive / kSyxFileName;
       if (!options.syx && !Add(OpenSyxFile(file, Links::kRefuse), result)) return result;
       std::string why = systems.problem().empty() ? "no MIDI system runs" : systems.problem();
       result.notice = why + "; messages go to " + SafeText(file.string());

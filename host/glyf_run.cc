@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/exit_status.h"
+#include "app/program_path.h"
 #include "base/hex.h"
 #include "host/card_output.h"
 #include "host/drive_folder.h"
@@ -30,6 +31,7 @@
 #include "host/terminal/status_row.h"
 #include "host/terminal/terminal_io.h"
 #include "pc/sim/machine.h"
+#include "pc/text_mode.h"
 
 namespace host {
 namespace {
@@ -62,7 +64,7 @@ std::string TerminalProblem(const GlyfIo& io, TerminalSize size) {
   if (const char* term = std::getenv("TERM"); term != nullptr && std::string(term) == "dumb")
     return "TERM is dumb: glyf needs a terminal that can place the cursor to show the PC's "
            "screen";
-  if (size.rows < kScreenRows || size.columns < kScreenColumns)
+  if (size.rows < pc::kScreenRows || size.columns < pc::kScreenColumns)
     return "the terminal has " + std::to_string(size.columns) + "x" + std::to_string(size.rows) +
            " cells; glyf needs at least 80x25";
   return {};
@@ -163,7 +165,8 @@ class TerminalRun {
     base::AppendHex(address, options_.mpu_base, 1);
     return "the program looks for the MIDI interface elsewhere than at " +
            std::string(address.data(), address.length()) + "h" +
-           ", where --mpu pins the card: delete " + (options_.drive / "GLYF.CFG").string() +
+           ", where --mpu pins the card: delete " +
+           (options_.drive / app::kConfigFileName).string() +
            " to choose the address again, or give --mpu the address in it";
   }
 
@@ -171,10 +174,10 @@ class TerminalRun {
   // and the keys typed before the program could read them.
   void SetUpMachine(pc::sim::Machine& machine, const CursorReport& cursor) {
     machine.SetClock(pc::sim::HostTickClock());
-    for (int r = 1; r <= kScreenRows; ++r)
-      for (int c = 1; c <= kScreenColumns; ++c) machine.SetCell(r, c, kUnknownCell);
-    machine.SetCursor(std::clamp(cursor.row, 1, kScreenRows) - 1,
-                      std::clamp(cursor.column, 1, kScreenColumns) - 1);
+    for (int r = 1; r <= pc::kScreenRows; ++r)
+      for (int c = 1; c <= pc::kScreenColumns; ++c) machine.SetCell(r, c, kUnknownCell);
+    machine.SetCursor(std::clamp(cursor.row, 1, pc::kScreenRows) - 1,
+                      std::clamp(cursor.column, 1, pc::kScreenColumns) - 1);
     for (const InputEvent& e : cursor.early_keys) {
       if (e.kind == InputEvent::Kind::kKey) machine.PushKey(e.key);
       if (e.kind == InputEvent::Kind::kSignal && early_signal_ == 0)
@@ -187,7 +190,7 @@ class TerminalRun {
     machine.on_scroll = [this, &machine, &painter](int page, int top, int left, int bottom,
                                                    int right, int lines) {
       if (page != machine.ReadByte(pc::kBiosDataSegment, pc::kBdaActivePage)) return;
-      if (left != 0 || right != kScreenColumns - 1) return;
+      if (left != 0 || right != pc::kScreenColumns - 1) return;
       notice_.Scroll(top, bottom, lines);
       painter.Scroll(machine, top, bottom, lines, size_, paint_);
       Flush();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "frontend/utf8.h"
+
 namespace host {
 namespace {
 
@@ -16,24 +18,12 @@ void AppendEscaped(std::string& out, std::uint8_t byte) {
 // The length of the well-formed UTF-8 sequence at text[at] that encodes a
 // printable character, or 0.
 std::size_t PrintableSequence(std::string_view text, std::size_t at) {
-  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-  std::uint8_t lead = byte(at);
+  auto lead = static_cast<std::uint8_t>(text[at]);
   if (lead >= 0x20 && lead < 0x7F) return 1;
-  std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                       : lead >= 0xE0 && lead <= 0xEF ? 3
-                       : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                      : 0;
-  if (length == 0 || at + length > text.size()) return 0;
-  std::uint32_t code = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    code = code << 6 | (byte(at + i) & 0x3F);
-  }
-  static constexpr std::uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kShortest[length] || code > 0x10FFFF) return 0;
-  if (code >= 0xD800 && code <= 0xDFFF) return 0;  // surrogates are not characters
-  if (code <= 0x9F) return 0;                      // the C1 controls
-  return length;
+  frontend::Utf8Sequence s = frontend::Utf8At(text, at);
+  if (!s.well_formed()) return 0;
+  if (s.code <= 0x9F) return 0;  // the C0 controls, DEL and the C1 controls
+  return s.length;
 }
 
 }  // namespace

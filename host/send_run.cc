@@ -8,10 +8,12 @@
 #include "app/exit_status.h"
 #include "app/name_message.h"
 #include "base/text.h"
+#include "frontend/utf8.h"
 #include "host/card_output.h"
 #include "host/safe_text.h"
 #include "host/terminal/terminal_io.h"
 #include "pc/sim/machine.h"
+#include "pc/text_mode.h"
 
 namespace host {
 namespace {
@@ -23,7 +25,7 @@ std::string LastPrintedLine(pc::sim::Machine& machine) {
   int row = cursor.row + 1 - (cursor.column == 0 ? 1 : 0);
   if (row < 1) return {};
   std::string line;
-  for (int column = 1; column <= 80; ++column)
+  for (int column = 1; column <= pc::kScreenColumns; ++column)
     line += static_cast<char>(machine.Cell(row, column) & 0xFF);
   while (!line.empty() && (line.back() == ' ' || line.back() == '\0')) line.pop_back();
   return line;
@@ -44,7 +46,8 @@ std::string NameRefusal(const std::string& name) {
   std::size_t at = 0;
   while (app::IsNameCharacter(name[at])) ++at;
   std::size_t end = at + 1;
-  while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
+  while (end < name.size() && frontend::IsUtf8Continuation(static_cast<std::uint8_t>(name[end])))
+    ++end;
   std::string shown = SafeText(name.substr(at, end - at));
   return refused + "a name takes only the ASCII characters from space to }, not " + shown;
 }

@@ -17,14 +17,13 @@
 #include "host/midi/midi_assembler.h"
 #include "pc/sim/cp437.h"
 #include "pc/sim/machine.h"
+#include "pc/text_mode.h"
 #include "web/browser_key.h"
 #include "web/page_machine.h"
 #include "web/page_status.h"
 
 namespace {
 
-constexpr int kRows = 25;
-constexpr int kColumns = 80;
 // Drive C: a folder of the page's in-memory file system; the page keeps
 // GLYF.CFG from it in the browser's storage.
 constexpr const char* kDriveFolder = "/c";
@@ -62,9 +61,10 @@ web::PageStatus& Status() {
 }
 
 void Show(pc::sim::Machine& machine) {
-  static std::array<std::uint16_t, kRows * kColumns> cells;
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kColumns; ++c) cells[r * kColumns + c] = machine.Cell(r + 1, c + 1);
+  static std::array<std::uint16_t, pc::kScreenRows * pc::kScreenColumns> cells;
+  for (int r = 0; r < pc::kScreenRows; ++r)
+    for (int c = 0; c < pc::kScreenColumns; ++c)
+      cells[r * pc::kScreenColumns + c] = machine.Cell(r + 1, c + 1);
   pc::CursorState cursor = machine.Cursor(0);
   JsShow(cells.data(), static_cast<int>(cells.size()), cursor.row, cursor.column, cursor.shape);
 }
@@ -96,6 +96,14 @@ extern "C" {
 // The glyph of each code page 437 byte as Unicode, for the page's painter.
 EMSCRIPTEN_KEEPALIVE const char32_t* GlyfGlyphs() {
   return pc::sim::kCp437;
+}
+
+// The screen's size in cells, for the page's painter.
+EMSCRIPTEN_KEEPALIVE int GlyfScreenRows() {
+  return pc::kScreenRows;
+}
+EMSCRIPTEN_KEEPALIVE int GlyfScreenColumns() {
+  return pc::kScreenColumns;
 }
 
 // Where the page's script sends messages now: a web::OutputState, and the

@@ -8,6 +8,7 @@
 
 #include "host/midi/jack/jack_output.h"
 #include "host/midi/jack/server_presence.h"
+#include "host/midi/midi_systems.h"
 #include "host/midi/rtmidi/rtmidi_api.h"
 
 namespace host {
@@ -32,7 +33,7 @@ void QuietMidiLibraries() {
 FoundMidi DiscoverMidiSystems() {
   FoundMidi found;
   MidiSystem& system = found.system;
-  if (::access("/dev/snd/seq", F_OK) == 0) {
+  if (::access(kAlsaSequencerDevice, F_OK) == 0) {
     try {
       auto out = NewAlsaRtMidiOut();
       system.apis.push_back(MidiApi::kAlsa);

@@ -42,7 +42,7 @@ std::vector<std::filesystem::path> ModulePlaces() {
 }  // namespace
 
 std::unique_ptr<MidiSystems> FindMidiSystems() {
-  bool alsa = ::access("/dev/snd/seq", F_OK) == 0;
+  bool alsa = ::access(kAlsaSequencerDevice, F_OK) == 0;
   if (!alsa && !jack::ServerMayRun(jack::ServerName(), ::getuid()))
     return std::make_unique<NoMidiSystems>();
   std::vector<std::filesystem::path> places = ModulePlaces();

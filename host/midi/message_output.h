@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "host/midi/midi_error.h"
 #include "host/status/delivery_log.h"
 
 namespace host {
@@ -18,6 +19,12 @@ struct OutputFailure {
   std::error_code code;
   std::string text;
 };
+
+// The failure of an output whose port (by its full name) is no longer in its
+// system's list, found on opening it or at a send.
+inline OutputFailure PortGone(const std::string& port) {
+  return {MidiError::kPortGone, "the MIDI port " + port + " has gone"};
+}
 
 class MessageOutput {
  public:

@@ -14,6 +14,10 @@
 
 namespace host {
 
+// The ALSA sequencer's device node: without it ALSA offers no MIDI, and
+// neither alsa-lib nor RtMidi need be asked.
+inline constexpr char kAlsaSequencerDevice[] = "/dev/snd/seq";
+
 class MidiSystems {
  public:
   virtual ~MidiSystems() = default;

@@ -3,32 +3,18 @@
 #include <algorithm>
 #include <utility>
 
+#include "frontend/utf8.h"
 #include "host/status/name_reading.h"
 
 namespace host {
 namespace {
 
-// The length of the UTF-8 sequence that starts with this byte.
-std::size_t SequenceLength(unsigned char lead) {
-  return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-}
-
-// The code point of the UTF-8 sequence at `at` (text made safe to show is
-// well-formed).
-char32_t CodePointAt(const std::string& text, std::size_t at) {
-  auto lead = static_cast<unsigned char>(text[at]);
-  std::size_t length = SequenceLength(lead);
-  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length && at + i < text.size(); ++i)
-    c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-  return c;
-}
-
 // Two columns for the East Asian wide and fullwidth characters (Hangul
 // Jamo, CJK, Hangul syllables, fullwidth forms, pictographs), one for the
 // rest, as terminals show them.
 int CharacterColumns(const std::string& text, std::size_t at) {
-  char32_t c = CodePointAt(text, at);
+  // Text made safe to show is well-formed UTF-8.
+  char32_t c = frontend::Utf8At(text, at).code;
   constexpr struct {
     char32_t first, last;
   } kWide[] = {{0x1100, 0x115F},   {0x2E80, 0x303E},  {0x3041, 0x33FF}, {0x3400, 0x4DBF},
@@ -48,7 +34,7 @@ std::string Head(const std::string& text, int columns) {
     int w = CharacterColumns(text, at);
     if (used + w > columns) break;
     used += w;
-    at += SequenceLength(static_cast<unsigned char>(text[at]));
+    at += frontend::Utf8At(text, at).length;
   }
   return text.substr(0, std::min(at, text.size()));
 }
@@ -59,7 +45,8 @@ std::string Tail(const std::string& text, int columns) {
   int used = 0;
   while (at > 0) {
     std::size_t start = at - 1;
-    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    while (start > 0 && frontend::IsUtf8Continuation(static_cast<std::uint8_t>(text[start])))
+      --start;
     int w = CharacterColumns(text, start);
     if (used + w > columns) break;
     used += w;
@@ -100,8 +87,7 @@ const char* ReachWords(Reach reach) {
 
 int ColumnsOf(const std::string& text) {
   int columns = 0;
-  for (std::size_t at = 0; at < text.size();
-       at += SequenceLength(static_cast<unsigned char>(text[at])))
+  for (std::size_t at = 0; at < text.size(); at += frontend::Utf8At(text, at).length)
     columns += CharacterColumns(text, at);
   return columns;
 }

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "frontend/utf8.h"
+
 namespace host {
 namespace {
 
@@ -297,15 +299,6 @@ std::size_t ParseEscape(std::string_view bytes, std::size_t start, const Decoder
   return 2;
 }
 
-// The length of a UTF-8 sequence from its first byte; 0 for a byte that
-// cannot start one.
-int Utf8Length(std::uint8_t b) {
-  if (b >= 0xC2 && b <= 0xDF) return 2;
-  if (b >= 0xE0 && b <= 0xEF) return 3;
-  if (b >= 0xF0 && b <= 0xF4) return 4;
-  return 0;
-}
-
 }  // namespace
 
 ParseResult ParseInput(std::string_view bytes, const DecoderOptions& options, bool pause) {
@@ -324,25 +317,19 @@ ParseResult ParseInput(std::string_view bytes, const DecoderOptions& options, bo
       ++i;
       continue;
     }
-    int length = Utf8Length(b);
-    if (length == 0) {
+    frontend::Utf8Sequence s = frontend::Utf8At(bytes, i);
+    if (s.expected == 0) {
       ++i;  // a stray continuation byte or an invalid lead
       continue;
     }
-    std::size_t have = 1;
-    while (have < static_cast<std::size_t>(length) && i + have < bytes.size() &&
-           (static_cast<std::uint8_t>(bytes[i + have]) & 0xC0) == 0x80)
-      ++have;
-    if (have < static_cast<std::size_t>(length)) {
-      if (i + have == bytes.size() && !pause) break;  // the rest is on its way
-      i += have;                                      // cut short: dropped
+    if (!s.complete()) {
+      if (i + s.length == bytes.size() && !pause) break;  // the rest is on its way
+      i += s.length;                                      // cut short: dropped
       continue;
     }
-    char32_t c = b & (0x7F >> length);
-    for (std::size_t k = 1; k < have; ++k) c = (c << 6) | (bytes[i + k] & 0x3F);
     // A control character in (overlong) UTF-8 form is no key.
-    if (c >= 0x20 && c != kDel) Emit(r, Character(c));
-    i += have;
+    if (s.code >= 0x20 && s.code != kDel) Emit(r, Character(s.code));
+    i += s.length;
   }
   r.consumed = i;
   return r;

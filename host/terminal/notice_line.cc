@@ -4,6 +4,7 @@
 
 #include "host/status/delivery_log.h"
 #include "host/terminal/painter.h"
+#include "pc/text_mode.h"
 
 namespace host {
 
@@ -28,8 +29,8 @@ void NoticeLine::Scroll(int top, int bottom, int lines) {
 
 bool NoticeLine::GoneFromView(pc::sim::Machine& machine, std::uint16_t unknown_cell) const {
   if (lost_) return true;
-  for (int r = first_row_; r < first_row_ + rows_ && r <= kScreenRows; ++r)
-    for (int c = 1; c <= kScreenColumns; ++c)
+  for (int r = first_row_; r < first_row_ + rows_ && r <= pc::kScreenRows; ++r)
+    for (int c = 1; c <= pc::kScreenColumns; ++c)
       if (machine.Cell(r, c) != unknown_cell) return true;
   return false;
 }

@@ -18,7 +18,8 @@ constexpr std::uint8_t kAttributeIntense = 0x08;
 // The monochrome display knows no colours: black on black shows nothing
 // (00h, 08h, 80h, 88h), black on white is reverse video (70h), foreground 1
 // is underlined (01h), and every other pair is normal text; intensity and
-// blink apply to all that show.
+// blink apply to all that show. The page's painter follows the same rules;
+// tests/cases/monochrome_attributes.txt holds both to one table.
 std::string MonoSgr(std::uint8_t attribute) {
   int foreground = attribute & 0x07;
   int background = (attribute >> 4) & 0x07;
@@ -43,7 +44,7 @@ std::string ColourSgr(std::uint8_t attribute) {
 }
 
 bool FitsScreen(TerminalSize size) {
-  return size.rows >= kScreenRows && size.columns >= kScreenColumns;
+  return size.rows >= pc::kScreenRows && size.columns >= pc::kScreenColumns;
 }
 
 }  // namespace
@@ -65,14 +66,14 @@ ScreenPainter::ScreenPainter() {
 }
 
 void ScreenPainter::Adopt(pc::sim::Machine& machine) {
-  for (int r = 0; r < kScreenRows; ++r)
-    for (int c = 0; c < kScreenColumns; ++c) {
-      adopted_[r * kScreenColumns + c] = machine.Cell(r + 1, c + 1);
-      shown_[r * kScreenColumns + c] = kUnknown;
+  for (int r = 0; r < pc::kScreenRows; ++r)
+    for (int c = 0; c < pc::kScreenColumns; ++c) {
+      adopted_[r * pc::kScreenColumns + c] = machine.Cell(r + 1, c + 1);
+      shown_[r * pc::kScreenColumns + c] = kUnknown;
     }
   screen_base_ = machine.video().VideoBase(0);
   screen_columns_ = machine.video().columns();
-  MarkRows(0, kScreenRows - 1);
+  MarkRows(0, pc::kScreenRows - 1);
   machine.memory().on_word_store = [this](std::uint32_t linear, std::uint16_t) {
     MarkStored(linear, 2);
   };
@@ -82,7 +83,8 @@ void ScreenPainter::Adopt(pc::sim::Machine& machine) {
 }
 
 void ScreenPainter::MarkStored(std::uint32_t linear, std::uint32_t bytes) {
-  std::uint32_t end = screen_base_ + static_cast<std::uint32_t>(screen_columns_ * kScreenRows * 2);
+  std::uint32_t end =
+      screen_base_ + static_cast<std::uint32_t>(screen_columns_ * pc::kScreenRows * 2);
   if (bytes == 0 || linear >= end || linear + bytes <= screen_base_) return;
   std::uint32_t first = (std::max(linear, screen_base_) - screen_base_) / 2;
   std::uint32_t last = (std::min(linear + bytes, end) - 1 - screen_base_) / 2;
@@ -92,12 +94,12 @@ void ScreenPainter::MarkStored(std::uint32_t linear, std::uint32_t bytes) {
     int to = r == last / columns ? static_cast<int>(last % columns) : screen_columns_ - 1;
     DirtySpan& span = dirty_[r];
     span.first = std::min(span.first, from);
-    span.last = std::max(span.last, std::min(to, kScreenColumns - 1));
+    span.last = std::max(span.last, std::min(to, pc::kScreenColumns - 1));
   }
 }
 
 void ScreenPainter::MarkRows(int top, int bottom) {
-  for (int r = top; r <= bottom; ++r) dirty_[r] = {0, kScreenColumns - 1};
+  for (int r = top; r <= bottom; ++r) dirty_[r] = {0, pc::kScreenColumns - 1};
 }
 
 void ScreenPainter::FollowLayout(pc::sim::Machine& machine) {
@@ -106,7 +108,7 @@ void ScreenPainter::FollowLayout(pc::sim::Machine& machine) {
   if (base == screen_base_ && columns == screen_columns_) return;
   screen_base_ = base;
   screen_columns_ = columns;
-  MarkRows(0, kScreenRows - 1);
+  MarkRows(0, pc::kScreenRows - 1);
 }
 
 void ScreenPainter::MoveTo(int row, int column, std::string& out) {
@@ -119,8 +121,8 @@ void ScreenPainter::MoveTo(int row, int column, std::string& out) {
 void ScreenPainter::PaintCells(pc::sim::Machine& machine, TerminalSize size, std::string& out) {
   pc::sim::Adapter adapter = machine.video().adapter();
   FollowLayout(machine);
-  int rows = std::min(size.rows, kScreenRows);
-  int columns = std::min(size.columns, kScreenColumns);
+  int rows = std::min(size.rows, pc::kScreenRows);
+  int columns = std::min(size.columns, pc::kScreenColumns);
   for (int r = 0; r < rows; ++r) {
     DirtySpan span = dirty_[r];
     if (span.last < span.first) continue;
@@ -128,7 +130,7 @@ void ScreenPainter::PaintCells(pc::sim::Machine& machine, TerminalSize size, std
     dirty_[r] =
         span.last < columns ? DirtySpan{} : DirtySpan{std::max(columns, span.first), span.last};
     for (int c = span.first; c <= std::min(span.last, columns - 1); ++c) {
-      int i = r * kScreenColumns + c;
+      int i = r * pc::kScreenColumns + c;
       std::uint16_t cell = machine.Cell(r + 1, c + 1);
       bool changed = shown_[i] == kUnknown ? cell != adopted_[i] : shown_[i] != cell;
       if (!changed) continue;
@@ -166,7 +168,7 @@ void ScreenPainter::Clear(std::string& out) {
   out += "\x1b[0m\x1b[2J";
   for (auto& cell : shown_)
     if (cell != kUnknown) cell = kDirty;
-  MarkRows(0, kScreenRows - 1);
+  MarkRows(0, pc::kScreenRows - 1);
   Forget();
   clear_pending_ = false;
   notice_shown_ = false;
@@ -198,8 +200,8 @@ void ScreenPainter::Paint(pc::sim::Machine& machine, TerminalSize size, std::str
   std::uint8_t page = machine.ReadByte(pc::kBiosDataSegment, pc::kBdaActivePage);
   pc::CursorState cursor = machine.Cursor(page);
   int style = CursorStyle(cursor.shape);
-  bool inside = cursor.row < std::min(size.rows, kScreenRows) &&
-                cursor.column < std::min(size.columns, kScreenColumns);
+  bool inside = cursor.row < std::min(size.rows, pc::kScreenRows) &&
+                cursor.column < std::min(size.columns, pc::kScreenColumns);
   if (style != 0 && inside) {
     MoveTo(cursor.row, cursor.column, out);
     if (style != cursor_style_) {
@@ -221,7 +223,7 @@ void ScreenPainter::Scroll(pc::sim::Machine& machine, int top, int bottom, int l
   bool shown = Prepare(size, out);
   if (shown) PaintCells(machine, size, out);
   top = std::max(top, 0);
-  bottom = std::min(bottom, kScreenRows - 1);
+  bottom = std::min(bottom, pc::kScreenRows - 1);
   if (top >= bottom || lines <= 0 || lines > bottom - top) return;
   MarkRows(top, bottom);
   if (shown) {
@@ -235,11 +237,11 @@ void ScreenPainter::Scroll(pc::sim::Machine& machine, int top, int bottom, int l
     cursor_column_ = -1;
   }
   for (int r = top; r <= bottom; ++r) {
-    for (int c = 0; c < kScreenColumns; ++c) {
-      int i = r * kScreenColumns + c;
+    for (int c = 0; c < pc::kScreenColumns; ++c) {
+      int i = r * pc::kScreenColumns + c;
       if (r + lines <= bottom) {
-        shown_[i] = shown_[i + lines * kScreenColumns];
-        adopted_[i] = adopted_[i + lines * kScreenColumns];
+        shown_[i] = shown_[i + lines * pc::kScreenColumns];
+        adopted_[i] = adopted_[i + lines * pc::kScreenColumns];
       } else {
         shown_[i] = kUnknown;
         adopted_[i] = kTerminalBlank;
@@ -262,8 +264,8 @@ void ScreenPainter::Leave(pc::sim::Machine& machine, TerminalSize size, std::str
   std::uint8_t page = machine.ReadByte(pc::kBiosDataSegment, pc::kBdaActivePage);
   pc::CursorState cursor = machine.Cursor(page);
   cursor_row_ = -1;  // always placed, whatever the painter believes
-  MoveTo(std::min<int>(cursor.row, kScreenRows - 1),
-         std::min<int>(cursor.column, kScreenColumns - 1), out);
+  MoveTo(std::min<int>(cursor.row, pc::kScreenRows - 1),
+         std::min<int>(cursor.column, pc::kScreenColumns - 1), out);
   out += kTerminalResetSequence;
   attribute_ = -1;
   cursor_style_ = -1;

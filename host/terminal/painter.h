@@ -18,11 +18,9 @@
 
 #include "host/terminal/terminal_io.h"
 #include "pc/sim/machine.h"
+#include "pc/text_mode.h"
 
 namespace host {
-
-inline constexpr int kScreenRows = 25;
-inline constexpr int kScreenColumns = 80;
 
 // The BIOS cursor shape as a terminal cursor style (DECSCUSR): 0 hidden,
 // 1 blinking block, 3 blinking underline. The PC's cursor blinks.
@@ -74,11 +72,11 @@ class ScreenPainter {
  private:
   static constexpr std::int32_t kUnknown = -1;  // the terminal's own text
   static constexpr std::int32_t kDirty = -2;    // ours, to be painted again
-  static constexpr int kCells = kScreenRows * kScreenColumns;
+  static constexpr int kCells = pc::kScreenRows * pc::kScreenColumns;
 
   // Columns first..last of a row may differ from what the terminal shows.
   struct DirtySpan {
-    int first = kScreenColumns;
+    int first = pc::kScreenColumns;
     int last = -1;
   };
 
@@ -96,9 +94,9 @@ class ScreenPainter {
 
   std::array<std::int32_t, kCells> shown_;
   std::array<std::uint16_t, kCells> adopted_;
-  std::array<DirtySpan, kScreenRows> dirty_;
+  std::array<DirtySpan, pc::kScreenRows> dirty_;
   std::uint32_t screen_base_ = 0;  // linear address of row 1, column 1
-  int screen_columns_ = kScreenColumns;
+  int screen_columns_ = pc::kScreenColumns;
   int attribute_ = -1;   // the terminal's current SGR as a PC attribute; -1 unknown
   int cursor_row_ = -1;  // where the terminal cursor is, 0-based; -1 unknown
   int cursor_column_ = -1;

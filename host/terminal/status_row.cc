@@ -1,20 +1,24 @@
 #include "host/terminal/status_row.h"
 
+#include <string>
+
 #include "host/terminal/painter.h"
+#include "pc/text_mode.h"
 
 namespace host {
 namespace {
 
 // Save the cursor, its colours and rendition; go to the row at column 1.
-constexpr const char* kToStatusRow =
+const std::string kToStatusRow =
     "\x1b"
-    "7\x1b[26;1H";
+    "7\x1b[" +
+    std::to_string(kStatusRow) + ";1H";
 constexpr const char* kBack =
     "\x1b"
     "8";
 
 bool HasRow(TerminalSize size) {
-  return size.rows >= kStatusRow && size.columns >= kScreenColumns;
+  return size.rows >= kStatusRow && size.columns >= pc::kScreenColumns;
 }
 
 }  // namespace

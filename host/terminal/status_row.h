@@ -10,10 +10,11 @@
 
 #include "host/status/delivery_log.h"
 #include "host/terminal/terminal_io.h"
+#include "pc/text_mode.h"
 
 namespace host {
 
-inline constexpr int kStatusRow = 26;
+inline constexpr int kStatusRow = pc::kScreenRows + 1;
 
 class StatusRow {
  public:

@@ -1,5 +1,6 @@
 #include "pc/real/critical_error.h"
 
+#include "pc/dos_functions.h"
 #include "pc/pc.h"
 
 // The handler runs on DOS's stack with DS unknown, so it reaches its one
@@ -36,10 +37,10 @@ void InstallCriticalErrorHandler() {
   const pc::DosVersion v = pc::DosGetVersion();
   dos_critical_error_answer =
       v.major > 3 || (v.major == 3 && v.minor >= 10) ? kAnswerFail : kAnswerAbort;
-  // INT 21h 25h: set vector 24h to DS:DX.
+  // Set vector 24h to DS:DX.
   asm volatile("int $0x21"
                :
-               : "a"(static_cast<std::uint16_t>(0x2524)),
+               : "a"(pc::DosAx(pc::kDosFunctionSetVector, pc::kCriticalErrorInterrupt)),
                  "d"(reinterpret_cast<std::uint32_t>(&dos_critical_error_handler))
                : "cc", "memory");
 }

@@ -1,6 +1,7 @@
 // DOS services (INT 21h) and the multiplex interrupt. A failed call sets the
 // carry flag with the error code in AX; DOS preserves every register that a
 // function does not name as a result.
+#include "pc/dos_functions.h"
 #include "pc/pc.h"
 #include "pc/real/critical_error.h"
 
@@ -20,7 +21,7 @@ DosResult Outcome(bool carry, std::uint16_t ax) {
 }  // namespace
 
 DosVersion DosGetVersion() {
-  std::uint16_t ax = 0x3000;
+  std::uint16_t ax = DosAx(kDosFunctionGetVersion);
   // BX and CX come back with the OEM number and serial number.
   asm volatile("int $0x21" : "+a"(ax) : : "ebx", "ecx", "cc", "memory");
   return {static_cast<std::uint8_t>(ax), static_cast<std::uint8_t>(ax >> 8)};
@@ -28,12 +29,12 @@ DosVersion DosGetVersion() {
 
 std::uint16_t DosGetPspSegment() {
   std::uint16_t psp;
-  asm volatile("int $0x21" : "=b"(psp) : "a"(static_cast<std::uint16_t>(0x6200)) : "cc", "memory");
+  asm volatile("int $0x21" : "=b"(psp) : "a"(DosAx(kDosFunctionGetPsp)) : "cc", "memory");
   return psp;
 }
 
 std::uint8_t DosReadKey() {
-  std::uint16_t ax = 0x0700;
+  std::uint16_t ax = DosAx(kDosFunctionReadKey);
   asm volatile("int $0x21" : "+a"(ax) : : "cc", "memory");
   return static_cast<std::uint8_t>(ax);
 }
@@ -46,19 +47,19 @@ void DosFlushInput() {
   constexpr std::uint16_t kConsoleInput = kDosDeviceInfoIsDevice | 0x01;
   DosResult info = DosGetDeviceInfo(kHandleStdin);
   if (info.error || (info.value & kConsoleInput) != kConsoleInput) return;
-  std::uint16_t ax = 0x0C00;
+  std::uint16_t ax = DosAx(kDosFunctionFlushInput);
   asm volatile("int $0x21" : "+a"(ax) : : "cc", "memory");
 }
 
 void DosWriteChar(std::uint8_t ch) {
   // 06h takes DL = FFh as a request for input; that one character goes
   // through 02h, which prints it.
-  std::uint16_t ax = ch == 0xFF ? 0x0200 : 0x0600;
+  std::uint16_t ax = DosAx(ch == 0xFF ? kDosFunctionDisplayChar : kDosFunctionDirectConsole);
   asm volatile("int $0x21" : "+a"(ax) : "d"(static_cast<std::uint16_t>(ch)) : "cc", "memory");
 }
 
 DosResult DosGetDeviceInfo(std::uint16_t handle) {
-  std::uint16_t ax = 0x4400;
+  std::uint16_t ax = DosAx(kDosFunctionIoctl, kDosIoctlGetDeviceInfo);
   std::uint16_t dx;
   bool carry;
   asm volatile("int $0x21" : "+a"(ax), "=d"(dx), "=@ccc"(carry) : "b"(handle) : "memory");
@@ -66,14 +67,14 @@ DosResult DosGetDeviceInfo(std::uint16_t handle) {
 }
 
 DosResult DosOpen(const char* path, std::uint8_t mode) {
-  std::uint16_t ax = static_cast<std::uint16_t>(0x3D00 | mode);
+  std::uint16_t ax = DosAx(kDosFunctionOpen, mode);
   bool carry;
   asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : "d"(Near(path)) : "memory");
   return Outcome(carry, ax);
 }
 
 DosResult DosCreate(const char* path) {
-  std::uint16_t ax = 0x3C00;
+  std::uint16_t ax = DosAx(kDosFunctionCreate);
   bool carry;
   asm volatile("int $0x21"
                : "+a"(ax), "=@ccc"(carry)
@@ -98,22 +99,22 @@ DosResult HandleTransfer(std::uint16_t ax, std::uint16_t handle, const void* buf
 }  // namespace
 
 DosResult DosRead(std::uint16_t handle, void* buffer, std::uint16_t count) {
-  return HandleTransfer(0x3F00, handle, buffer, count);
+  return HandleTransfer(DosAx(kDosFunctionRead), handle, buffer, count);
 }
 
 DosResult DosWrite(std::uint16_t handle, const void* buffer, std::uint16_t count) {
-  return HandleTransfer(0x4000, handle, buffer, count);
+  return HandleTransfer(DosAx(kDosFunctionWrite), handle, buffer, count);
 }
 
 DosResult DosClose(std::uint16_t handle) {
-  std::uint16_t ax = 0x3E00;
+  std::uint16_t ax = DosAx(kDosFunctionClose);
   bool carry;
   asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : "b"(handle) : "memory");
   return Outcome(carry, ax);
 }
 
 DosResult DosDelete(const char* path) {
-  std::uint16_t ax = 0x4100;
+  std::uint16_t ax = DosAx(kDosFunctionDelete);
   bool carry;
   asm volatile("int $0x21" : "+a"(ax), "=@ccc"(carry) : "d"(Near(path)) : "memory");
   return Outcome(carry, ax);
@@ -125,13 +126,13 @@ FarPointer DosGetVector(std::uint8_t interrupt) {
   // The vector comes back in ES:BX; the compiler's code needs ES = DS again.
   asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %w1\n\tpopw %%es"
                : "=b"(offset), "=r"(segment)
-               : "a"(static_cast<std::uint16_t>(0x3500 | interrupt))
+               : "a"(DosAx(kDosFunctionGetVector, interrupt))
                : "cc", "memory");
   return {segment, offset};
 }
 
 void DosTerminate(std::uint8_t status) {
-  asm volatile("int $0x21" : : "a"(static_cast<std::uint16_t>(0x4C00 | status)) : "memory");
+  asm volatile("int $0x21" : : "a"(DosAx(kDosFunctionTerminate, status)) : "memory");
   __builtin_unreachable();
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/dos_functions.h"
 #include "pc/sim/instruments.h"
 
 namespace pc::sim {
@@ -19,12 +20,6 @@ namespace {
 constexpr std::uint16_t kFirstFileHandle = 5;   // 0-4 are the standard devices
 constexpr std::uint16_t kHandleTableSize = 20;  // the job file table in the PSP
 constexpr std::uint16_t kDosErrorInvalidAccess = 12;
-constexpr std::uint8_t kDosFunctionCreate = 0x3C;
-constexpr std::uint8_t kDosFunctionOpen = 0x3D;
-constexpr std::uint8_t kDosFunctionClose = 0x3E;
-constexpr std::uint8_t kDosFunctionRead = 0x3F;
-constexpr std::uint8_t kDosFunctionWrite = 0x40;
-constexpr std::uint8_t kDosFunctionDelete = 0x41;
 
 std::uint16_t ErrorFromErrno(int e) {
   switch (e) {

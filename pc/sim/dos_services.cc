@@ -1,15 +1,14 @@
 #include "pc/sim/dos_services.h"
 
+#include "pc/dos_functions.h"
 #include "pc/sim/instruments.h"
 #include "pc/sim/machine_fault.h"
 
 namespace pc::sim {
 namespace {
 
-constexpr std::uint8_t kMultiplexInterrupt = 0x2F;
-constexpr std::uint16_t kWindowsCheck = 0x1600;  // AX of "is Windows running?"
-constexpr std::uint16_t kTopOfMemory = 0x9FFF;   // the segment past the program's memory, 640 KiB
-constexpr std::uint16_t kInt20h = 0x20CD;        // CD 20 as a little-endian word
+constexpr std::uint16_t kTopOfMemory = 0x9FFF;  // the segment past the program's memory, 640 KiB
+constexpr std::uint16_t kInt20h = 0x20CD;       // CD 20 as a little-endian word
 constexpr std::uint16_t kPspTopOfMemory = 0x02;
 constexpr std::uint16_t kPspEnvironment = 0x2C;
 // Device information words (4400h): CON is a device with console input and
@@ -77,7 +76,7 @@ std::uint16_t DosServices::Multiplex(std::uint16_t ax) {
   FarPointer v = memory_.Vector(kMultiplexInterrupt);
   if (v.segment == 0 && v.offset == 0)
     throw MachineFault("INT 2Fh called with no handler: the machine would crash");
-  return ax == kWindowsCheck ? instruments_.multiplex_answer : ax;
+  return ax == kWindowsInstallCheck ? instruments_.multiplex_answer : ax;
 }
 
 void DosServices::Terminate(std::uint8_t status) {

@@ -1,5 +1,7 @@
 #include "pc/sim/machine.h"
 
+#include "pc/text_mode.h"
+
 namespace pc::sim {
 namespace {
 
@@ -34,7 +36,7 @@ Machine::Machine(MachineOptions options)
     std::uint32_t ticks = clock_(bus_.elapsed());
     for (std::uint32_t i = 0; i < 4; ++i) memory_.At(kTickCount + i) = (ticks >> (8 * i)) & 0xFF;
   };
-  video_.SetScreenSize(80, 25);
+  video_.SetScreenSize(kScreenColumns, kScreenRows);
   video_.SetAdapter(options.adapter);
   memory_.WriteWord(kBiosDataSegment, kBdaMemorySize, kConventionalMemoryKiB);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pc/dos_functions.h"
 #include "screen/console.h"
 #include "support/sim_fixture.h"
 
@@ -28,7 +29,7 @@ TEST_F(ColoursTest, MultiplexAnswers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Reboot({});
-    if (!c.vector_set) machine().memory().SetVector(0x2F, {0, 0});
+    if (!c.vector_set) machine().memory().SetVector(pc::kMultiplexInterrupt, {0, 0});
     machine().instruments().multiplex_answer = c.answer;
     std::uint16_t major = 99, minor = 99;
     app::GetWindowsVersion(major, minor);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/name_message.h"
+#include "base/version.h"
+#include "pc/text_mode.h"
 #include "program_run.h"
 
 namespace glyf::testing {
@@ -47,7 +49,8 @@ TEST_F(GlyfTest, EscapeAtTheFirstPromptOnlyResetsTheCard) {
   EXPECT_EQ(machine().Cursor().column, 0);
   EXPECT_EQ(Rows(4, 11),
             "abcdefghijklmnopqrstuvwxyz0123                                                  \n"
-            "abcdef╒[Glyphcaster 1.2]═══╕23                                                  \n"
+            "abcdef╒[Glyphcaster " GLYPHCASTER_VERSION
+            "]═══╕23                                                  \n"
             "abcdef│                    │23                                                  \n"
             "abcdef│                    │23                                                  \n"
             "abcdef│                    │23                                                  \n"
@@ -66,7 +69,7 @@ TEST_F(GlyfTest, EscapeAtTheFirstPromptOnlyResetsTheCard) {
 
 TEST_F(GlyfTest, CursorOnTheLastRowMovesTheScreenUpFirst) {
   std::string lines;
-  for (int r = 1; r <= 25; ++r) lines += "line " + std::to_string(r) + "\n";
+  for (int r = 1; r <= pc::kScreenRows; ++r) lines += "line " + std::to_string(r) + "\n";
   FillScreen(machine(), lines);
   machine().SetCursor(24, 0);
   Keys({kKeyEscape});
@@ -76,15 +79,16 @@ TEST_F(GlyfTest, CursorOnTheLastRowMovesTheScreenUpFirst) {
             "line 3                                                                          \n"
             "line 4                                                                          \n"
             "line 5                                                                          \n"
-            "line 6╒[Glyphcaster 1.2]═══╕                                                    \n"
+            "line 6╒[Glyphcaster " GLYPHCASTER_VERSION
+            "]═══╕                                                    \n"
             "line 7│                    │                                                    \n"
             "line 8│                    │                                                    \n"
             "line 9│                    │                                                    \n"
             "line 1╘════════════════════╛                                                    \n"
             "line 11                                                                         \n");
   EXPECT_EQ(RowText(machine(), 23).substr(0, 8), "line 24 ");
-  EXPECT_EQ(RowText(machine(), 24), std::string(80, ' '));
-  EXPECT_EQ(RowText(machine(), 25).substr(0, 8), "line 25 ");
+  EXPECT_EQ(RowText(machine(), 24), std::string(pc::kScreenColumns, ' '));
+  EXPECT_EQ(RowText(machine(), pc::kScreenRows).substr(0, 8), "line 25 ");
 }
 
 TEST_F(GlyfTest, NamesGoOutOneAfterAnotherAndTheFieldOpensBlank) {
@@ -183,9 +187,10 @@ TEST_F(GlyfTest, CardThatNeverAnswersEndsTheRunWithItsAddress) {
     test_clock().reads_per_tick = 1;
     machine().SetCursor(2, 0);
     EXPECT_EQ(Run(), 2);
-    EXPECT_EQ(RowText(machine(), 3), c.message + std::string(80 - std::strlen(c.message), ' '));
+    EXPECT_EQ(RowText(machine(), 3),
+              c.message + std::string(pc::kScreenColumns - std::strlen(c.message), ' '));
     EXPECT_EQ(machine().Cursor().row, 3);  // the next line, nothing drawn
-    EXPECT_EQ(RowText(machine(), 5), std::string(80, ' '));
+    EXPECT_EQ(RowText(machine(), 5), std::string(pc::kScreenColumns, ' '));
     EXPECT_EQ(machine().keys_left(), 0u);
   }
 }
@@ -199,7 +204,8 @@ TEST_F(GlyfTest, CardThatStopsDuringASendIsReportedBelowTheWindow) {
   };
   EXPECT_EQ(Run(), 2);
   EXPECT_EQ(Rows(5, 11),
-            "      ╒[Glyphcaster 1.2]═══╕                                                    \n"
+            "      ╒[Glyphcaster " GLYPHCASTER_VERSION
+            "]═══╕                                                    \n"
             "      │                    │                                                    \n"
             "      │  AB                │                                                    \n"
             "      │                    │                                                    \n"
@@ -233,8 +239,8 @@ TEST_F(GlyfTest, ProgramPathNotFound) {
     machine().SetCursor(1, 0);
     EXPECT_EQ(Run(), 3);
     EXPECT_EQ(Rows(1, 3), Utf8("C:\\>GLYF" + std::string(72, ' ') + "\n" + c.message +
-                               std::string(80 - std::strlen(c.message), ' ') + "\n" +
-                               std::string(80, ' ') + "\n"));
+                               std::string(pc::kScreenColumns - std::strlen(c.message), ' ') +
+                               "\n" + std::string(pc::kScreenColumns, ' ') + "\n"));
     EXPECT_TRUE(port_trace().empty());
     EXPECT_FALSE(std::filesystem::exists(Config()));
   }

@@ -8,6 +8,10 @@
 #include <string>
 
 #include "app/glyf.h"
+#include "app/program_path.h"
+#include "base/version.h"
+#include "pc/dos_functions.h"
+#include "pc/text_mode.h"
 #include "program_run.h"
 
 namespace glyf::testing {
@@ -30,13 +34,15 @@ const char kWelcomeScreen[] =
     "║│               │▒▒▒▒▒ ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▒▒║r12 \n"
     "║╘═══════════════╛▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒║r13 \n"
     "║▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒║r14 \n"
-    "║▒╒[** Welcome to Glyphcaster 1.2! **]══════════════════════════════════╕▒▒║r15 \n"
+    "║▒╒[** Welcome to Glyphcaster " GLYPHCASTER_VERSION
+    "! **]══════════════════════════════════╕▒▒║r15 \n"
     "║▒│                                                                     │▒▒║r16 \n"
     "║▒│ You're seeing this screen because Glyphcaster can't find its        │▒▒║r17 \n"
     "║▒│ configuration file.  Enter the hex address of your midi card here   │▒▒║r18 \n"
     "║▒│ to create one.  (It's probably either 330 or 300):  330             │▒▒║r19 \n"
     "║▒│                                                                     │▒▒║r20 \n"
-    "║▒│ Glyphcaster 1.2 is MIT-licensed: free to use, copy, change, share.  │▒▒║r21 \n"
+    "║▒│ Glyphcaster " GLYPHCASTER_VERSION
+    " is MIT-licensed: free to use, copy, change, share.  │▒▒║r21 \n"
     "║▒│                                                                     │▒▒║r22 \n"
     "║▒│ To choose another address later, delete GLYF.CFG beside GLYF.EXE.   │▒▒║r23 \n"
     "║▒│ Questions and reports: see the README that came with the program.   │▒▒║r24 \n"
@@ -83,7 +89,7 @@ class InterfaceAddressTest : public ProgramRunTest {
   // The screen before the run: dots and a row number at columns 77-79.
   void FillRows() {
     std::string lines;
-    for (int r = 1; r <= 25; ++r)
+    for (int r = 1; r <= pc::kScreenRows; ++r)
       lines += std::string(76, '.') + "r" + std::to_string(r / 10) + std::to_string(r % 10) + "\n";
     FillScreen(machine(), lines);
     machine().SetCursor(9, 29);
@@ -107,8 +113,8 @@ TEST_F(InterfaceAddressTest, FirstRunAsksForTheAddressAndKeepsIt) {
   std::string screen, attributes;
   AtTheFirstKey(
       [&] {
-        screen = Rows(1, 25);
-        attributes = AttributeRows(1, 25, kLegend);
+        screen = Rows(1, pc::kScreenRows);
+        attributes = AttributeRows(1, pc::kScreenRows, kLegend);
         EXPECT_EQ(machine().Cursor().row, 15);  // in the field's first cell
         EXPECT_EQ(machine().Cursor().column, 56);
         EXPECT_FALSE(std::filesystem::exists(Config()));
@@ -122,7 +128,8 @@ TEST_F(InterfaceAddressTest, FirstRunAsksForTheAddressAndKeepsIt) {
   // Rows 1-24 cleared in the welcome colours, then the name window on them.
   EXPECT_EQ(Rows(4, 10),
             "                                                                                \n"
-            "      ╒[Glyphcaster 1.2]═══╕                                                    \n"
+            "      ╒[Glyphcaster " GLYPHCASTER_VERSION
+            "]═══╕                                                    \n"
             "      │                    │                                                    \n"
             "      │                    │                                                    \n"
             "      │                    │                                                    \n"
@@ -138,10 +145,10 @@ TEST_F(InterfaceAddressTest, FirstRunAsksForTheAddressAndKeepsIt) {
             "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb\n");
   for (int r : {1, 11, 24}) {
     SCOPED_TRACE(r);
-    EXPECT_EQ(RowText(machine(), r), std::string(80, ' '));
-    EXPECT_EQ(AttributeRows(r, r, kLegend), std::string(80, 'b') + "\n");
+    EXPECT_EQ(RowText(machine(), r), std::string(pc::kScreenColumns, ' '));
+    EXPECT_EQ(AttributeRows(r, r, kLegend), std::string(pc::kScreenColumns, 'b') + "\n");
   }
-  EXPECT_EQ(RowText(machine(), 25).substr(76, 3), "r25");
+  EXPECT_EQ(RowText(machine(), pc::kScreenRows).substr(76, 3), "r25");
 
   // The next start reads the file and shows nothing.
   Reboot({});
@@ -317,7 +324,7 @@ TEST_F(InterfaceAddressTest, ConfigurationBesideTheProgramFile) {
     Fresh(options);
     machine().drive().Map('A', drive() / "A");
     std::filesystem::create_directories(drive() / c.folder);
-    std::ofstream(drive() / c.folder / "GLYF.CFG", std::ios::binary) << "2E0\r\n";
+    std::ofstream(drive() / c.folder / app::kConfigFileName, std::ios::binary) << "2E0\r\n";
     machine().PushKey(kKeyEscape);
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(CardTrace(0x2E0), ResetTrace(0x2E0));
@@ -339,7 +346,7 @@ TEST_F(InterfaceAddressTest, RefusedFileCallsStopWithTheReportAndLoseNothing) {
       {"open: drive not ready",
        "330\r\n",
        false,
-       0x3D,
+       pc::kDosFunctionOpen,
        21,
        {},
        71,
@@ -348,7 +355,7 @@ TEST_F(InterfaceAddressTest, RefusedFileCallsStopWithTheReportAndLoseNothing) {
       {"open: access denied",
        "330\r\n",
        false,
-       0x3D,
+       pc::kDosFunctionOpen,
        5,
        {},
        70,
@@ -357,7 +364,7 @@ TEST_F(InterfaceAddressTest, RefusedFileCallsStopWithTheReportAndLoseNothing) {
       {"read refused",
        "330\r\n",
        false,
-       0x3F,
+       pc::kDosFunctionRead,
        21,
        {},
        71,
@@ -366,7 +373,7 @@ TEST_F(InterfaceAddressTest, RefusedFileCallsStopWithTheReportAndLoseNothing) {
       {"close refused",
        "330\r\n",
        false,
-       0x3E,
+       pc::kDosFunctionClose,
        6,
        {},
        75,
@@ -375,7 +382,7 @@ TEST_F(InterfaceAddressTest, RefusedFileCallsStopWithTheReportAndLoseNothing) {
       {"delete of the empty file refused",
        "",
        false,
-       0x41,
+       pc::kDosFunctionDelete,
        5,
        {},
        70,
@@ -384,7 +391,7 @@ TEST_F(InterfaceAddressTest, RefusedFileCallsStopWithTheReportAndLoseNothing) {
       {"create: write-protected",
        std::nullopt,
        false,
-       0x3C,
+       pc::kDosFunctionCreate,
        19,
        {},
        70,
@@ -393,7 +400,7 @@ TEST_F(InterfaceAddressTest, RefusedFileCallsStopWithTheReportAndLoseNothing) {
       {"create: path not found",
        std::nullopt,
        false,
-       0x3C,
+       pc::kDosFunctionCreate,
        3,
        {},
        76,
@@ -402,7 +409,7 @@ TEST_F(InterfaceAddressTest, RefusedFileCallsStopWithTheReportAndLoseNothing) {
       {"write refused",
        std::nullopt,
        false,
-       0x40,
+       pc::kDosFunctionWrite,
        5,
        {},
        70,
@@ -426,7 +433,7 @@ TEST_F(InterfaceAddressTest, RefusedFileCallsStopWithTheReportAndLoseNothing) {
       {"file with a refused address, write refused",
        "030\r\n",
        false,
-       0x40,
+       pc::kDosFunctionWrite,
        19,
        {},
        70,

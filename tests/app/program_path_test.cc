@@ -122,17 +122,18 @@ TEST_F(ProgramPathTest, NoEnvironmentSegment) {
 }
 
 TEST_F(ProgramPathTest, ConfigurationFileBesideTheProgram) {
+  const std::string config = app::kConfigFileName;
   struct Case {
     const char* program;
-    const char* expected;
+    std::string expected;
   } cases[] = {
-      {"C:\\GLYF.EXE", "C:\\GLYF.CFG"},
-      {"A:\\GLYF.EXE", "A:\\GLYF.CFG"},
-      {"C:\\TOOLS\\K.EXE", "C:\\TOOLS\\GLYF.CFG"},
-      {"C:\\MIDI\\K2000\\GLYPHCST.EXE", "C:\\MIDI\\K2000\\GLYF.CFG"},
-      {"B:GLYF.EXE", "B:GLYF.CFG"},
-      {"GLYF.EXE", "GLYF.CFG"},
-      {"\\\\SERVER\\SHARE\\GLYF.EXE", "\\\\SERVER\\SHARE\\GLYF.CFG"},
+      {"C:\\GLYF.EXE", "C:\\" + config},
+      {"A:\\GLYF.EXE", "A:\\" + config},
+      {"C:\\TOOLS\\K.EXE", "C:\\TOOLS\\" + config},
+      {"C:\\MIDI\\K2000\\GLYPHCST.EXE", "C:\\MIDI\\K2000\\" + config},
+      {"B:GLYF.EXE", "B:" + config},
+      {"GLYF.EXE", config},
+      {"\\\\SERVER\\SHARE\\GLYF.EXE", "\\\\SERVER\\SHARE\\" + config},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
@@ -144,7 +145,7 @@ TEST_F(ProgramPathTest, ConfigurationFileBesideTheProgram) {
   std::string longest = "C:\\" + std::string(68, 'D') + "\\GLYF.EXE";
   app::ConfigPath path;
   app::FormConfigurationPath(base::TextView(longest.data(), longest.size()), path);
-  EXPECT_EQ(std::string(path.data(), path.length()), "C:\\" + std::string(68, 'D') + "\\GLYF.CFG");
+  EXPECT_EQ(std::string(path.data(), path.length()), "C:\\" + std::string(68, 'D') + "\\" + config);
 }
 
 }  // namespace

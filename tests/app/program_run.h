@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_path.h"
 #include "support/sim_fixture.h"
 
 namespace glyf::testing {
@@ -23,7 +24,7 @@ std::string Utf8(const std::string& cp437);
 
 class ProgramRunTest : public SimTest {
  protected:
-  std::filesystem::path Config() const { return drive() / "GLYF.CFG"; }
+  std::filesystem::path Config() const { return drive() / app::kConfigFileName; }
   void WriteConfig(const std::string& bytes);
   std::optional<std::string> ReadConfig() const;
 

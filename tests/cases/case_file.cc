@@ -6,6 +6,10 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
+
+#include "base/version.h"
+#include "frontend/utf8.h"
 
 namespace glyf::cases {
 namespace {
@@ -197,14 +201,7 @@ std::vector<std::uint8_t> HexBytes(const std::string& text, std::size_t& i, cons
 
 // Decodes one UTF-8 character at text[i] into its code page 437 code, or kAny.
 int Cp437At(const std::string& text, std::size_t& i, const Reader& r) {
-  std::size_t n = 1;
-  unsigned char lead = static_cast<unsigned char>(text[i]);
-  if (lead >= 0xF0)
-    n = 4;
-  else if (lead >= 0xE0)
-    n = 3;
-  else if (lead >= 0xC0)
-    n = 2;
+  std::size_t n = frontend::Utf8At(text, i).length;
   std::string glyph = text.substr(i, n);
   i += n;
   if (glyph == kAnyGlyph) return kAny;
@@ -213,26 +210,36 @@ int Cp437At(const std::string& text, std::size_t& i, const Reader& r) {
   r.Fail("no code page 437 character: " + glyph);
 }
 
+// A screen row with the program's version in place of {version}.
+std::string WithVersion(std::string line) {
+  constexpr std::string_view kToken = "{version}";
+  for (std::size_t at = line.find(kToken); at != std::string::npos; at = line.find(kToken, at))
+    line.replace(at, kToken.size(), GLYPHCASTER_VERSION);
+  return line;
+}
+
 // 25 lines, each "|" and up to 80 cells (the rest blank or the default
-// attribute), or "?" for a row that is not checked.
+// attribute), or "?" for a row that is not checked; on the screen,
+// {version} stands for the version.
 template <typename Cell>
-std::vector<int> Block(Reader& r, Cell cell, int blank) {
+std::vector<int> Block(Reader& r, Cell cell, int blank, bool screen) {
   std::vector<int> cells;
-  for (int row = 0; row < kRows; ++row) {
+  for (int row = 0; row < pc::kScreenRows; ++row) {
     if (r.Done()) r.Fail("the block ends before row 25");
-    const std::string& line = r.Next();
+    const std::string line = screen ? WithVersion(r.Next()) : r.Next();
     if (line == "?") {
-      cells.insert(cells.end(), kColumns, kAny);
+      cells.insert(cells.end(), pc::kScreenColumns, kAny);
       continue;
     }
     if (line.empty() || line[0] != '|') r.Fail("a row begins with | or is ?");
     std::size_t i = 1;
     int column = 0;
     for (; i < line.size(); ++column) {
-      if (column == kColumns) r.Fail("a row of more than 80 cells");
+      if (column == pc::kScreenColumns)
+        r.Fail("a row of more than " + std::to_string(pc::kScreenColumns) + " cells");
       cells.push_back(cell(line, i));
     }
-    cells.insert(cells.end(), kColumns - column, blank);
+    cells.insert(cells.end(), pc::kScreenColumns - column, blank);
   }
   return cells;
 }
@@ -312,7 +319,7 @@ Case ReadCase(const fs::path& file) {
       c.attribute_names[value] = t[0][0];
     } else if (word == "screen") {
       c.characters = Block(
-          r, [&](const std::string& l, std::size_t& i) { return Cp437At(l, i, r); }, ' ');
+          r, [&](const std::string& l, std::size_t& i) { return Cp437At(l, i, r); }, ' ', true);
     } else if (word == "attributes") {
       if (attribute_of.empty()) r.Fail("attributes before any attribute LETTER HEX");
       c.attributes = Block(
@@ -324,7 +331,7 @@ Case ReadCase(const fs::path& file) {
             if (it == attribute_of.end()) r.Fail(std::string("no attribute named ") + letter);
             return it->second;
           },
-          default_attribute);
+          default_attribute, false);
     } else {
       r.Fail("unknown directive " + word);
     }
@@ -422,12 +429,12 @@ void ExpectOutcome(const Case& c, const Outcome& o) {
     // Unchecked cells show the same mark on both sides, so a diff shows only
     // what matters.
     std::string expected, actual;
-    for (int i = 0; i < kRows * kColumns; ++i) {
+    for (int i = 0; i < pc::kScreenRows * pc::kScreenColumns; ++i) {
       const int want = c.characters[i];
       const std::uint8_t got = static_cast<std::uint8_t>(o.cells[i]);
       expected += want == kAny ? kAnyGlyph : kCp437[want];
       actual += want == kAny ? kAnyGlyph : kCp437[got];
-      if (i % kColumns == kColumns - 1) expected += '\n', actual += '\n';
+      if (i % pc::kScreenColumns == pc::kScreenColumns - 1) expected += '\n', actual += '\n';
     }
     EXPECT_TRUE(actual == expected) << "screen characters\nseen:\n"
                                     << actual << "expected:\n"
@@ -435,7 +442,7 @@ void ExpectOutcome(const Case& c, const Outcome& o) {
   }
   if (!c.attributes.empty()) {
     std::string expected, actual;
-    for (int i = 0; i < kRows * kColumns; ++i) {
+    for (int i = 0; i < pc::kScreenRows * pc::kScreenColumns; ++i) {
       const int want = c.attributes[i];
       const int got = o.cells[i] >> 8;
       auto name = [&](int a) {
@@ -444,7 +451,7 @@ void ExpectOutcome(const Case& c, const Outcome& o) {
       };
       expected += want == kAny ? kAnyAttribute : name(want);
       actual += want == kAny ? kAnyAttribute : name(got);
-      if (i % kColumns == kColumns - 1) expected += '\n', actual += '\n';
+      if (i % pc::kScreenColumns == pc::kScreenColumns - 1) expected += '\n', actual += '\n';
     }
     EXPECT_TRUE(actual == expected)
         << "screen attributes (! is an attribute the case does not name)\nseen:\n"

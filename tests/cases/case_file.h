@@ -23,6 +23,8 @@
 //                                    or "?" for a row not checked; the glyph
 //                                    U+25CC and the letter ? mark single cells
 //                                    not checked
+//                                    ({version} on the screen is the
+//                                    version, base/version.h)
 #pragma once
 
 #include <cstdint>
@@ -33,10 +35,10 @@
 #include <string>
 #include <vector>
 
+#include "pc/text_mode.h"
+
 namespace glyf::cases {
 
-inline constexpr int kRows = 25;
-inline constexpr int kColumns = 80;
 inline constexpr int kAny = -1;  // a cell's character or attribute that is not checked
 
 struct DriveFile {
@@ -83,7 +85,7 @@ std::filesystem::path CasesFolder();
 struct Outcome {
   int exit_status = -1;
   std::pair<int, int> cursor;        // 1-based
-  std::vector<std::uint16_t> cells;  // kRows x kColumns, character low, attribute high
+  std::vector<std::uint16_t> cells;  // every cell, row by row: character low, attribute high
   std::vector<std::uint8_t> midi;
   DriveFiles files;  // every file but the program
 };

@@ -58,8 +58,8 @@ TEST_P(SimCase, RunsAsStated) {
   o.exit_status = machine().Run([] { app::GlyfMain(); });
   const pc::CursorState cursor = machine().Cursor(0);
   o.cursor = {cursor.row + 1, cursor.column + 1};
-  for (int row = 1; row <= kRows; ++row)
-    for (int column = 1; column <= kColumns; ++column)
+  for (int row = 1; row <= pc::kScreenRows; ++row)
+    for (int column = 1; column <= pc::kScreenColumns; ++column)
       o.cells.push_back(machine().Cell(row, column));
   o.midi = midi_out();
   o.files = ReadDrive(drive(), c.ProgramOnDrive());

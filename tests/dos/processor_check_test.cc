@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/exit_status.h"
+#include "pc/dos_functions.h"
 #include "tests/dos/dosbox.h"
 
 namespace glyf::dos_testing {
@@ -75,11 +76,11 @@ class Interpreter {
       } else if (op == 0xA0) {
         SetByte(0, memory_[Fetch16()]);
       } else if (op == 0xCD) {
-        if (Fetch8() != 0x21) return Fault(out, "an interrupt other than 21h");
+        if (Fetch8() != pc::kDosInterrupt) return Fault(out, "an interrupt other than 21h");
         const std::uint8_t ah = reg_[kAx] >> 8;
-        if (ah == 0x09) {
+        if (ah == pc::kDosFunctionDisplayString) {
           for (std::uint16_t p = reg_[kDx]; memory_[p] != '$'; ++p) out.printed += char(memory_[p]);
-        } else if (ah == 0x4C) {
+        } else if (ah == pc::kDosFunctionTerminate) {
           out.exit_status = reg_[kAx] & 0xFF;
           return out;
         } else {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "dos/program.h"
+#include "pc/dos_functions.h"
 #include "pc/pc.h"
 #include "tests/dos/read_to_end.h"
 #include "tests/dos/screen_dump_format.h"
@@ -15,7 +16,7 @@ using namespace glyf::dos_dump;
 
 // INT 21h 4Dh: exit status (AL) and kind of end (AH) of the last program.
 std::uint16_t LastExitStatus() {
-  std::uint16_t ax = 0x4D00;
+  std::uint16_t ax = pc::DosAx(pc::kDosFunctionGetReturnCode);
   asm volatile("int $0x21" : "+a"(ax) : : "cc", "memory");
   return ax;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "pc/text_mode.h"
+
 namespace glyf::dos_dump {
 
 inline constexpr char kMagic[] = "GLYFDUMP";
@@ -13,9 +15,7 @@ inline constexpr int kEquipmentOffset = 14;  // BIOS equipment word
 inline constexpr int kColumnsOffset = 16;    // BIOS screen columns
 inline constexpr int kMidiBytesOffset = 18;  // dword; FFFFFFFFh when unreadable
 inline constexpr int kCellsOffset = 32;      // 80x25 cells of page 0
-inline constexpr int kColumns = 80;
-inline constexpr int kRows = 25;
-inline constexpr int kCells = kColumns * kRows;
+inline constexpr int kCells = pc::kScreenColumns * pc::kScreenRows;
 inline constexpr int kDumpBytes = kCellsOffset + 2 * kCells;
 
 }  // namespace glyf::dos_dump

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_path.h"
 #include "tests/dos/dosbox.h"
 
 using namespace glyf::dos_testing;
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
   const auto drive = session.work() / "C";
   std::filesystem::create_directories(drive);
   std::filesystem::copy_file(DosTool("GLYF.EXE"), drive / "GLYF.EXE");
-  WriteBytes(drive / "GLYF.CFG", {'3', '3', '0', '\r', '\n'});
+  WriteBytes(drive / app::kConfigFileName, {'3', '3', '0', '\r', '\n'});
   WriteBytes(session.work() / "SEND.BIN", Keys(true));
   WriteBytes(session.work() / "KEEP.BIN", Keys(false));
   session.AddLine("mount c " + drive.string());

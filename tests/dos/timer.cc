@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "dos/program.h"
+#include "pc/dos_functions.h"
 #include "pc/pc.h"
 
 asm(R"(
@@ -32,10 +33,10 @@ constexpr std::uint16_t kSavedOffset = 0xF4;  // 0040:00F4 offset, 00F6 segment
 constexpr std::uint16_t kSavedTick = 0xF8;    // the low word of the tick count at the stop
 
 void SetVector(std::uint8_t interrupt, std::uint16_t segment, std::uint16_t offset) {
-  // INT 21h 25h takes the vector in DS:DX: DS changes for the call only.
+  // Set vector takes the vector in DS:DX: DS changes for the call only.
   asm volatile("pushw %%ds\n\tmovw %w1, %%ds\n\tint $0x21\n\tpopw %%ds"
                :
-               : "a"(static_cast<std::uint16_t>(0x2500 | interrupt)), "r"(segment), "d"(offset)
+               : "a"(pc::DosAx(pc::kDosFunctionSetVector, interrupt)), "r"(segment), "d"(offset)
                : "cc", "memory");
 }
 
@@ -69,10 +70,13 @@ void dos_program_main() {
   pc::PokeWord(pc::kBiosDataSegment, kSavedTick,
                pc::PeekWord(pc::kBiosDataSegment, pc::kBdaTickCount));
   pc::EnableInterrupts();
-  // INT 21h 31h: end, keeping the PSP and the image (the handler is in it).
+  // End, keeping the PSP and the image (the handler is in it).
   const std::uint16_t paragraphs =
       static_cast<std::uint16_t>((reinterpret_cast<std::uint32_t>(dos_image_end) + 15) / 16);
-  asm volatile("int $0x21" : : "a"(static_cast<std::uint16_t>(0x3100)), "d"(paragraphs) : "memory");
+  asm volatile("int $0x21"
+               :
+               : "a"(pc::DosAx(pc::kDosFunctionKeepResident)), "d"(paragraphs)
+               : "memory");
   __builtin_unreachable();
 }
 }

@@ -38,6 +38,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/program_path.h"
+#include "base/version.h"
+
 extern char** environ;
 
 namespace {
@@ -426,14 +429,17 @@ int main(int argc, char** argv) {
   jack_set_info_function([](const char*) {});
   auto work = std::filesystem::temp_directory_path() / ("gb" + tag);
   std::filesystem::create_directories(work / "d");
-  std::ofstream(work / "d" / "GLYF.CFG", std::ios::binary) << "330\r\n";
+  std::ofstream(work / "d" / app::kConfigFileName, std::ios::binary) << "330\r\n";
   std::string drive = (work / "d").string();
   std::vector<std::string> no_jack = {"JACK_DEFAULT_SERVER=gbnone" + tag, "JACK_NO_START_SERVER=1",
                                       "TERM=xterm-256color"};
   std::printf("%-34s %-38s | %-40s | ratio\n", "", "glyf", "beside");
 
   // ---- no MIDI system ----
-  Program glyf_alone{"glyf, no MIDI system", {glyf, "--drive", drive}, no_jack, "Glyphcaster 1.2"};
+  Program glyf_alone{"glyf, no MIDI system",
+                     {glyf, "--drive", drive},
+                     no_jack,
+                     "Glyphcaster " GLYPHCASTER_VERSION};
   Program dialog{"dialog --inputbox",
                  {"dialog", "--inputbox", "Object name", "8", "40"},
                  no_jack,
@@ -478,7 +484,7 @@ int main(int argc, char** argv) {
   Program glyf_jack{"glyf, JACK",
                     {glyf, "--drive", drive, "--port", "jack:" + rx.port_name()},
                     jack_env,
-                    "Glyphcaster 1.2"};
+                    "Glyphcaster " GLYPHCASTER_VERSION};
   Program yardstick{"one-client libjack",
                     {one_client, "gb" + tag + "tx", std::to_string(kNameMessageBytes)},
                     jack_env,

@@ -15,6 +15,8 @@ import tempfile
 import termios
 import time
 
+from harness import VERSION
+
 glyf = os.environ["GLYF"]
 drive = tempfile.mkdtemp(prefix="gbs")
 with open(os.path.join(drive, "GLYF.CFG"), "wb") as f:
@@ -46,7 +48,7 @@ for _ in range(10):
             if b"\x1b[6n" in shown:
                 shown = shown.replace(b"\x1b[6n", b"")
                 os.write(fd, b"\x1b[1;1R")
-            if b"Glyphcaster 1.2" in shown:
+            if ("Glyphcaster " + VERSION).encode() in shown:
                 painted = time.monotonic()
     times.append((painted - t0) * 1000)
     peaks.append(peak_kib(pid))

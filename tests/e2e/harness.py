@@ -14,6 +14,9 @@ import time
 GLYF = os.environ["GLYF"]
 EXPECTED_SYX = os.environ.get("GLYF_EXPECTED_SYX", "")
 RECEIVER = os.environ.get("GLYF_MIDI_RECEIVER", "")
+# The version in the program's titles, as base/version.h states it.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../base/version.h")) as _f:
+    VERSION = re.search(r'#define GLYPHCASTER_VERSION "([^"]*)"', _f.read()).group(1)
 # After a lone Escape, glyf waits 100 ms for more bytes (ESCDELAY unset);
 # tests wait longer.
 ESCAPE_SETTLE = 0.3

@@ -1,8 +1,12 @@
 """The screens glyf shows, as the user sees them."""
 
-# The name window: rows 5-9, columns 7-28, drawn over whatever was there.
+from harness import VERSION
+
+# The name window's title, and the window: rows 5-9, columns 7-28, drawn
+# over whatever was there.
+NAME_TITLE = "[Glyphcaster %s]" % VERSION
 NAME_WINDOW = [
-    "╒[Glyphcaster 1.2]═══╕",
+    "╒" + NAME_TITLE + "═══╕",
     "│                    │",
     "│                    │",
     "│                    │",

@@ -4,7 +4,7 @@ the per-user folder, the name window opens on blue, names are sent."""
 import os
 
 from harness import check, expected_syx, glyf_command, main, runs
-from screens import name_window_attributes, with_name_window
+from screens import NAME_TITLE, name_window_attributes, with_name_window
 
 
 def test(make):
@@ -14,7 +14,7 @@ def test(make):
     t.run(glyf_command("--syx", syx))
     t.wait_for("Welcome to Glyphcaster", "the welcome screen")
     t.keys("Enter")  # the address field offers 330
-    t.wait_for("[Glyphcaster 1.2]", "the name window")
+    t.wait_for(NAME_TITLE, "the name window")
 
     screen = t.text()
     check(screen[:24] == with_name_window([""] * 24), "the name window on a cleared screen")

@@ -7,6 +7,7 @@ and both ways out."""
 import os
 
 from harness import check, drive_with_config, expected_syx, glyf_command, main
+from screens import NAME_TITLE
 
 
 def test(make):
@@ -18,7 +19,7 @@ def test(make):
     t.keys("BSpace", "BSpace", "BSpace")
     t.type("300")
     t.keys("Enter")
-    t.wait_for("[Glyphcaster 1.2]", "the name window after 300")
+    t.wait_for(NAME_TITLE, "the name window after 300")
     with open(os.path.join(drive, "GLYF.CFG"), "rb") as f:
         check(f.read().startswith(b"300"), "GLYF.CFG does not hold 300")
     t.type("Choir")
@@ -28,7 +29,7 @@ def test(make):
     check(t.wait_status() == 0, "the first run did not end normally")
 
     t.run("clear; " + glyf_command("--syx", syx))
-    t.wait_for("[Glyphcaster 1.2]", "the name window of the second run")
+    t.wait_for(NAME_TITLE, "the name window of the second run")
     t.type("Voices")
     t.keys("Enter")
     t.wait_for(lambda: t.text()[6][9:25] == " " * 16, "the field blank again")

@@ -13,6 +13,7 @@ import time
 
 from harness import check, drive_with_config, expected_syx, glyf_command, main
 from jack import JackRig
+from screens import NAME_TITLE
 
 COLUMNS, ROWS = 100, 30
 TIMED_OUT = "The MIDI interface at 330h does not respond."
@@ -59,7 +60,7 @@ def test(make):
         def run_glyf(*args):
             t.run("clear; " + glyf_command("--drive", drive, *args) +
                   "; stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
-            t.wait_for("[Glyphcaster 1.2]", "the name window")
+            t.wait_for(NAME_TITLE, "the name window")
 
         receiver = rig.receiver(jack, os.path.join(t.work, "received"))
 

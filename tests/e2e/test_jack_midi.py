@@ -7,6 +7,7 @@ import os
 
 from harness import check, drive_with_config, expected_syx, glyf_command, main
 from jack import JackRig
+from screens import NAME_TITLE
 
 
 def test(make):
@@ -25,7 +26,7 @@ def test(make):
         # A port chosen by part of its name, with the API named.
         jack.wait_idle()
         t.run("clear; " + glyf_command("--drive", drive, "--port", "jack:RECEIVER"))
-        t.wait_for("[Glyphcaster 1.2]", "the name window")
+        t.wait_for(NAME_TITLE, "the name window")
         check('MIDI out to jack port "receiver:in"' in t.text()[0], "the notice line: " + t.text()[0])
         names = ["A", "Grand Piano", "9999999999999999", "", "last one"]
         for name in names[:-1]:
@@ -50,7 +51,7 @@ def test(make):
         open(receiver.path, "wb").close()
         jack.wait_idle()
         t.run("clear; " + glyf_command("--drive", drive))
-        t.wait_for("[Glyphcaster 1.2]", "the name window on the virtual port")
+        t.wait_for(NAME_TITLE, "the name window on the virtual port")
         check('MIDI out on virtual jack port "Glyphcaster"' in t.text()[0], "the notice: " + t.text()[0])
         jack.connect("Glyphcaster:Glyphcaster", "receiver:in")
         t.type("Virtual")
@@ -62,7 +63,7 @@ def test(make):
         # The port goes away while glyf runs: the card stops answering.
         jack.wait_idle()
         t.run("clear; " + glyf_command("--drive", drive, "--port", "receiver"))
-        t.wait_for("[Glyphcaster 1.2]", "the name window before the port goes")
+        t.wait_for(NAME_TITLE, "the name window before the port goes")
         receiver.stop()
         t.wait_for(lambda: "receiver:in" not in jack.ports(), "the receiver's port to go")
         t.type("Lost")

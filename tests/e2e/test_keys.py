@@ -5,6 +5,7 @@ Ctrl+Backspace), all twenty exit keys, and beeps for keys the field refuses."""
 import os
 
 from harness import check, drive_with_config, expected_syx, glyf_command, main
+from screens import NAME_TITLE
 
 
 def field(t):
@@ -17,7 +18,7 @@ def test(make):
     bells = os.path.join(t.work, "bells")
     t.tmux("pipe-pane", "-O", "-t", "t", "cat >> " + bells)
     t.run("clear; " + glyf_command("--drive", drive, "--syx", os.path.join(t.work, "out.syx")))
-    t.wait_for("[Glyphcaster 1.2]", "the name window")
+    t.wait_for(NAME_TITLE, "the name window")
 
     # (keys to press, "=text" typed as it stands; the field they leave)
     edits = [

@@ -5,7 +5,7 @@ last row), messages kept in GLYF.SYX with no MIDI system, the prompt at row 8.""
 import os
 
 from harness import check, drive_with_config, expected_syx, glyf_command, main, runs
-from screens import name_window_attributes, with_name_window
+from screens import NAME_TITLE, NAME_WINDOW, name_window_attributes, with_name_window
 
 
 def test(make):
@@ -14,7 +14,7 @@ def test(make):
     before = ["before line %d: text that stays around the window" % i for i in range(1, 24)]
     t.run("clear; for i in $(seq 1 23); do echo \"before line $i: text that stays around the window\"; "
           "done; " + glyf_command("--drive", drive))
-    t.wait_for("[Glyphcaster 1.2]", "the name window")
+    t.wait_for(NAME_TITLE, "the name window")
 
     notice = "glyf: no MIDI system runs; messages go to " + os.path.join(drive, "GLYF.SYX")
     # Rows 1-24 moved up one row: the first line went, row 24 is blank.
@@ -45,7 +45,7 @@ def test(make):
         drive, "GLYF.SYX")), "the summary is not at row 8, column 1: %r" % screen[7])
     check(screen[8].startswith("status%d=0" % runs()), "the prompt did not resume at row 9, column 1")
     check(screen[0].startswith("before line 2:"), "the text before the program is gone")
-    check(screen[4][6:28] == "╒[Glyphcaster 1.2]═══╕", "the window did not stay")
+    check(screen[4][6:28] == NAME_WINDOW[0], "the window did not stay")
 
 
 main(test)

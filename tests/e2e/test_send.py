@@ -9,6 +9,7 @@ import random
 import subprocess
 
 from harness import GLYF, check, drive_with_config, expected_syx, glyf_command, main
+from screens import NAME_TITLE
 
 # No MIDI system: no ALSA sequencer here, and a JACK server name nobody uses.
 NO_MIDI = {"JACK_DEFAULT_SERVER": "glyfnone%08x" % random.randrange(1 << 32),
@@ -35,7 +36,7 @@ def test(make):
     names = ["A", "Grand Piano", "9999999999999999", "", " a{  ", "PAD-1"]
     typed = os.path.join(t.work, "typed.syx")
     t.run("clear; " + glyf_command("--drive", drive, "--syx", typed))
-    t.wait_for("[Glyphcaster 1.2]", "the name window")
+    t.wait_for(NAME_TITLE, "the name window")
     for name in names:
         if name:
             t.type(name)

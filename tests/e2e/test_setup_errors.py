@@ -5,6 +5,7 @@ import os
 import subprocess
 
 from harness import GLYF, check, drive_with_config, glyf_command, main
+from screens import NAME_TITLE
 
 
 def run(*args, stdin=subprocess.DEVNULL):
@@ -57,7 +58,7 @@ def test(make):
     # An output that fails is not silent: the card stops answering.
     drive = drive_with_config(os.path.join(t.work, "ok"))
     t.run("clear; " + glyf_command("--drive", drive, "--syx", "/dev/full"))
-    t.wait_for("[Glyphcaster 1.2]", "the name window")
+    t.wait_for(NAME_TITLE, "the name window")
     t.type("Lost")
     t.keys("Enter")
     check(t.wait_status() == 2, "a message that could not be kept")

@@ -12,6 +12,7 @@ import termios
 import time
 
 from harness import check, drive_with_config, expected_syx, glyf_command, main
+from screens import NAME_TITLE
 
 F_SETPIPE_SZ = 1031
 PIPE_BYTES = 4096  # the smallest pipe: a few names fill it
@@ -38,7 +39,7 @@ def test(make):
         fcntl.fcntl(reader, F_SETPIPE_SZ, PIPE_BYTES)
         t.run("clear; " + glyf_command("--drive", drive, "--syx", fifo, "2>" + log) +
               "; stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
-        t.wait_for("[Glyphcaster 1.2]", "the name window (%s)" % case)
+        t.wait_for(NAME_TITLE, "the name window (%s)" % case)
         for i in range(PIPE_BYTES // message + 1):
             t.type(NAME)
             t.keys("Enter")

@@ -6,7 +6,7 @@ monochrome PC painted without colour, and a resize leaves a clean terminal
 import os
 
 from harness import check, drive_with_config, expected_syx, glyf_command, main
-from screens import name_window_attributes, with_name_window
+from screens import NAME_TITLE, name_window_attributes, with_name_window
 
 
 def field(t):
@@ -29,7 +29,7 @@ def escape_wait(t, drive):
             os.remove(syx)
         setting = "unset ESCDELAY" if escdelay is None else "export ESCDELAY=" + escdelay
         t.run("clear; %s; %s" % (setting, glyf_command("--drive", drive, "--syx", syx)))
-        t.wait_for("[Glyphcaster 1.2]", "the name window (ESCDELAY %s)" % escdelay)
+        t.wait_for(NAME_TITLE, "the name window (ESCDELAY %s)" % escdelay)
         t.type("slow")
         t.wait_for(lambda: field(t) == "slow".ljust(16), "the typed name (ESCDELAY %s)" % escdelay)
         split_arrow(t)
@@ -62,7 +62,7 @@ def monochrome(t, drive):
     for setting, args, mono in cases:
         what = "%s %s" % (setting, " ".join(args))
         t.run("clear; %s; %s" % (setting, glyf_command("--drive", drive, *args)))
-        t.wait_for("[Glyphcaster 1.2]", "the name window (%s)" % what)
+        t.wait_for(NAME_TITLE, "the name window (%s)" % what)
         t.type("Grey")
         t.wait_for(lambda: field(t) == "Grey".ljust(16), "the typed name (%s)" % what)
         cells, colours = t.renditions()
@@ -83,7 +83,7 @@ def monochrome(t, drive):
 
 def resize(t, drive):
     t.run("clear; " + glyf_command("--drive", drive))
-    t.wait_for("[Glyphcaster 1.2]", "the name window before the resize")
+    t.wait_for(NAME_TITLE, "the name window before the resize")
     t.type("kept")
     t.wait_for(lambda: field(t) == "kept".ljust(16), "the typed name")
     notice = "enlarge the terminal to 80x25"

@@ -6,6 +6,7 @@ import os
 import signal
 
 from harness import check, drive_with_config, glyf_command, main
+from screens import NAME_TITLE, NAME_WINDOW
 
 
 def test(make):
@@ -49,7 +50,7 @@ def test(make):
             check("Permission denied in module GLYF" in t.text_block(), "the report's message")
             t.type("x")
         else:
-            t.wait_for("[Glyphcaster 1.2]", "the name window (%s)" % name)
+            t.wait_for(NAME_TITLE, "the name window (%s)" % name)
             t.type("abc")  # the insert cursor and typed keys: modes in use
             t.keys("IC")
             t.wait_for(lambda: t.text()[6][9:12] == "abc", "typing (%s)" % name)
@@ -69,7 +70,7 @@ def test(make):
     # Ctrl+Z stops glyf with the terminal as it was; fg brings it back
     # repainted, the shell's lines gone, the typed name kept.
     t.run("clear; " + glyf_command("--drive", drive))
-    t.wait_for("[Glyphcaster 1.2]", "the name window before Ctrl+Z")
+    t.wait_for(NAME_TITLE, "the name window before Ctrl+Z")
     t.type("held")
     t.wait_for(lambda: t.text()[6][9:13] == "held", "the name typed before Ctrl+Z")
     t.keys("C-z")
@@ -77,7 +78,7 @@ def test(make):
     t.run("stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
     check_restored("Ctrl+Z")
     t.run("fg")
-    t.wait_for(lambda: t.text()[4][6:28] == "╒[Glyphcaster 1.2]═══╕" and t.text()[6][9:13] == "held"
+    t.wait_for(lambda: t.text()[4][6:28] == NAME_WINDOW[0] and t.text()[6][9:13] == "held"
                and "Stopped" not in t.text_block(), "the window painted again after fg")
     check(t.cursor() == (6, 13), "the cursor after fg is at %r" % (t.cursor(),))
     t.type("!")
@@ -87,14 +88,14 @@ def test(make):
 
     # A resize while running repaints what the program shows.
     t.run("clear; " + glyf_command("--drive", drive))
-    t.wait_for("[Glyphcaster 1.2]", "the name window before the resize")
+    t.wait_for(NAME_TITLE, "the name window before the resize")
     t.type("kept")
     t.wait_for(lambda: t.text()[6][9:13] == "kept", "the typed name")
     t.tmux("send-keys", "-t", "t", "-R")  # the terminal forgets what it showed
     t.wait_for(lambda: "Glyphcaster" not in t.text_block(), "the pane cleared")
     t.tmux("resize-window", "-t", "t", "-x", "90", "-y", "30")
     t.tmux("resize-window", "-t", "t", "-x", "80", "-y", "25")
-    t.wait_for(lambda: t.text()[4][6:28] == "╒[Glyphcaster 1.2]═══╕" and t.text()[6][9:13] == "kept",
+    t.wait_for(lambda: t.text()[4][6:28] == NAME_WINDOW[0] and t.text()[6][9:13] == "kept",
                "the window painted again after the resize")
     check(t.cursor() == (6, 13), "the cursor after the resize is at %r" % (t.cursor(),))
     t.keys("Escape")

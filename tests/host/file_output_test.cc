@@ -9,6 +9,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "host/drive_folder.h"
+
 namespace host {
 namespace {
 
@@ -69,14 +71,14 @@ TEST_F(FileOutputs, AFailedWriteIsReportedNotLost) {
 TEST_F(FileOutputs, ALinkIsFollowedOnlyWhenTheUserNamedTheFile) {
   std::filesystem::path target = folder_ / "target";
   { std::ofstream(target, std::ios::binary) << "kept"; }
-  std::filesystem::create_symlink(target, folder_ / "GLYF.SYX");
-  OpenedOutput refused = OpenSyxFile(folder_ / "GLYF.SYX", Links::kRefuse);
+  std::filesystem::create_symlink(target, folder_ / kSyxFileName);
+  OpenedOutput refused = OpenSyxFile(folder_ / kSyxFileName, Links::kRefuse);
   EXPECT_FALSE(refused.output);
   EXPECT_NE(refused.failure.text.find("is a symbolic link"), std::string::npos)
       << refused.failure.text;
   OpenedOutput fresh = OpenSyxFile(folder_ / "new.syx", Links::kRefuse);
   ASSERT_TRUE(fresh.output) << fresh.failure.text;
-  OpenedOutput followed = OpenSyxFile(folder_ / "GLYF.SYX");
+  OpenedOutput followed = OpenSyxFile(folder_ / kSyxFileName);
   ASSERT_TRUE(followed.output) << followed.failure.text;
   EXPECT_TRUE(followed.output->Send({0xF0, 0xF7}));
   followed.output.reset();

@@ -21,6 +21,7 @@
 
 #include "fake_terminal.h"
 #include "pc/pc.h"
+#include "pc/text_mode.h"
 
 namespace host {
 namespace {
@@ -34,7 +35,8 @@ std::vector<int> g_keys;
 void StandInProgram() {
   const char* hello = "HELLO";
   for (int i = 0; i < 5; ++i)
-    pc::PokeWord(pc::kColourVideoSegment, static_cast<std::uint16_t>((2 * 80 + i) * 2),
+    pc::PokeWord(pc::kColourVideoSegment,
+                 static_cast<std::uint16_t>((2 * pc::kScreenColumns + i) * 2),
                  static_cast<std::uint16_t>(0x1E00 | hello[i]));
   pc::PortWrite(0x331, 0xFF);
   pc::PortWrite(0x331, 0x3F);
@@ -54,9 +56,9 @@ class GlyfRunTest : public ::testing::Test {
   GlyfRunTest()
       : drive_(std::filesystem::temp_directory_path() /
                ("glyf-front-" + std::to_string(::getpid()))),
-        terminal_(25, 80) {
+        terminal_(pc::kScreenRows, pc::kScreenColumns) {
     std::filesystem::create_directories(drive_);
-    winsize ws{25, 80, 0, 0};
+    winsize ws{pc::kScreenRows, pc::kScreenColumns, 0, 0};
     EXPECT_EQ(::openpty(&master_, &slave_, nullptr, nullptr, &ws), 0);
     g_keys.clear();
   }
@@ -147,12 +149,13 @@ TEST_F(GlyfRunTest, PaintsTheProgramSendsItsMessagesAndLeavesThePromptAtItsCurso
   // edge when it is longer), the prompt's place below it.
   std::string summary = "glyf: no names kept in " + (drive_ / "out.syx").string() +
                         " (no MIDI system runs), and 1 other message";
-  int summary_rows = static_cast<int>((summary.size() + 79) / 80);
+  int summary_rows =
+      static_cast<int>((summary.size() + pc::kScreenColumns - 1) / pc::kScreenColumns);
   std::string shown;
   for (int r = 8; r <= 7 + summary_rows; ++r) {
     std::string row = terminal_.Text(r).substr(terminal_.Text(r - 1).size());
     row.pop_back();  // its '\n'
-    if (r < 7 + summary_rows) row.resize(80, ' ');
+    if (r < 7 + summary_rows) row.resize(pc::kScreenColumns, ' ');
     shown += row;
   }
   EXPECT_EQ(shown, summary);

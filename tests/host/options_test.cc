@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "host/drive_folder.h"
+
 namespace host {
 namespace {
 
@@ -168,7 +170,7 @@ TEST(Options, DriveFolderFollowsXdgThenHome) {
 TEST(Options, HelpNamesEveryOptionAndExitStatus) {
   std::string help = HelpText();
   for (const char* word : {"--drive", "--mpu", "--port", "--syx", "--trace", "--list", "--help",
-                           "--version", "GLYF.SYX", "Glyphcaster", "\n  0 ", "\n  1 ", "\n  2 ",
+                           "--version", kSyxFileName, "Glyphcaster", "\n  0 ", "\n  1 ", "\n  2 ",
                            "\n  3 ", "\n  4 ", "76 Path not found", "128+N"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
 }

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fake_terminal.h"
+#include "pc/text_mode.h"
 
 namespace host {
 namespace {
@@ -13,7 +17,7 @@ namespace {
 using pc::sim::Adapter;
 using testing::FakeTerminal;
 
-constexpr TerminalSize kFull{25, 80};
+constexpr TerminalSize kFull{pc::kScreenRows, pc::kScreenColumns};
 
 // What the painter sent without its escape sequences: the glyphs it wrote.
 std::string Glyphs(const std::string& out) {
@@ -51,13 +55,14 @@ std::vector<int> SgrNumbers(const std::string& out) {
 // A screen as the front end starts it: every cell unknown to the program.
 class PainterTest : public ::testing::Test {
  protected:
-  PainterTest() : terminal_(25, 80) {
-    for (int r = 1; r <= 25; ++r)
-      for (int c = 1; c <= 80; ++c) machine_.SetCell(r, c, 0x0700);
+  PainterTest() : terminal_(pc::kScreenRows, pc::kScreenColumns) {
+    for (int r = 1; r <= pc::kScreenRows; ++r)
+      for (int c = 1; c <= pc::kScreenColumns; ++c) machine_.SetCell(r, c, 0x0700);
     painter_.Adopt(machine_);
-    terminal_.Show({"$ ls", "notes.txt  songs", "$ glyf", std::string(80, '#'),
-                    std::string(80, '#'), std::string(80, '#'), std::string(80, '#'),
-                    std::string(80, '#'), std::string(80, '#'), std::string(80, '#')});
+    terminal_.Show({"$ ls", "notes.txt  songs", "$ glyf", std::string(pc::kScreenColumns, '#'),
+                    std::string(pc::kScreenColumns, '#'), std::string(pc::kScreenColumns, '#'),
+                    std::string(pc::kScreenColumns, '#'), std::string(pc::kScreenColumns, '#'),
+                    std::string(pc::kScreenColumns, '#'), std::string(pc::kScreenColumns, '#')});
   }
 
   void Write(int row, int column, const std::string& text, std::uint8_t attribute) {
@@ -89,9 +94,10 @@ TEST_F(PainterTest, PaintsOnlyWhatTheProgramWroteAndKeepsTheTerminalsText) {
             "$ ls\n"
             "notes.txt  songs\n"
             "$ glyf\n" +
-                std::string(80, '#') + "\n" + "######╒[Box]══╕" + std::string(65, '#') + "\n" +
-                "######│    │" + std::string(68, '#') + "\n" + "########  " + std::string(70, '#') +
-                "\n" + std::string(80, '#') + "\n");
+                std::string(pc::kScreenColumns, '#') + "\n" + "######╒[Box]══╕" +
+                std::string(65, '#') + "\n" + "######│    │" + std::string(68, '#') + "\n" +
+                "########  " + std::string(70, '#') + "\n" + std::string(pc::kScreenColumns, '#') +
+                "\n");
   EXPECT_EQ(terminal_.Attributes(4, 4, 16), "....0F0F0F0F0F0F0F0F0F....");
   EXPECT_EQ(terminal_.Attributes(6, 7, 10), "..0707..");
   EXPECT_EQ(terminal_.cursor_row(), 6);
@@ -144,6 +150,34 @@ TEST(Painter, MonochromeAttributesAreRenditionsWithoutColour) {
     for (int n : SgrNumbers("\x1b[" + SgrFor(static_cast<std::uint8_t>(a), Adapter::kMono) + "m"))
       EXPECT_TRUE(n == 0 || n == 1 || n == 4 || n == 5 || n == 7 || n == 8) << n;
   }
+}
+
+// The same table the page's painter is held to (tests/web/monochrome_test.js).
+TEST(Painter, MonochromeAttributesAsTheSharedTableStates) {
+  std::ifstream in(GLYF_SOURCE_DIR "/tests/cases/monochrome_attributes.txt");
+  ASSERT_TRUE(in) << "the table of monochrome attributes";
+  int cases = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string hex, word, expected;
+    fields >> hex;
+    while (fields >> word) expected += (expected.empty() ? "" : " ") + word;
+    auto attribute = static_cast<std::uint8_t>(std::stoi(hex, nullptr, 16));
+    std::vector<int> numbers = SgrNumbers("\x1b[" + SgrFor(attribute, Adapter::kMono) + "m");
+    auto has = [&](int n) { return std::find(numbers.begin(), numbers.end(), n) != numbers.end(); };
+    // The renditions in the table's words.
+    std::string shown = has(8)             ? "nothing"
+                        : has(7) && has(1) ? "intense reverse"
+                        : has(7)           ? "reverse"
+                        : has(1)           ? "intense"
+                                           : "normal";
+    if (!has(8) && has(4)) shown += " underline";
+    if (!has(8) && has(5)) shown += " blink";
+    EXPECT_EQ(shown, expected) << "attribute " << hex << "h";
+    ++cases;
+  }
+  EXPECT_GT(cases, 0);
 }
 
 TEST(Painter, AMonochromeMachineIsPaintedWithoutColour) {
@@ -210,7 +244,7 @@ TEST_F(PainterTest, CursorMovesAndChangesShapeAndHides) {
 
 TEST_F(PainterTest, AScrollMovesTheTerminalsTextWithTheProgramsRows) {
   std::vector<std::string> lines;
-  for (int r = 1; r <= 25; ++r) lines.push_back("line " + std::to_string(r));
+  for (int r = 1; r <= pc::kScreenRows; ++r) lines.push_back("line " + std::to_string(r));
   terminal_.Clear();
   terminal_.Show(lines);
   Write(3, 20, "OURS", 0x1F);
@@ -285,7 +319,7 @@ TEST_F(PainterTest, AScrollOnASmallTerminalWaitsForTheRepaint) {
   painter_.Scroll(machine_, 0, 24, 1, {20, 60}, out);
   machine_.video().ScrollUp(1, 0x07, 0, 0, 24, 79);
   EXPECT_EQ(out, "");
-  terminal_.Resize(25, 80);
+  terminal_.Resize(pc::kScreenRows, pc::kScreenColumns);
   Paint();
   EXPECT_EQ(terminal_.Text(3), "\nROW3\n\n");
 }
@@ -309,9 +343,9 @@ TEST_F(PainterTest, LeavingASmallTerminalTakesTheNoticeAwayAndPaintsWhatFits) {
 // BIOS: those cells are painted too, and stores elsewhere paint nothing.
 TEST_F(PainterTest, TheProgramsOwnStoresArePaintedAndOthersAreNot) {
   Paint();
-  machine_.memory().WriteWord(0xB800, (2 * 80 + 3) * 2, 0x1F41);  // row 3, column 4
-  machine_.memory().WriteWord(0xB900, 0, 0x1F42);                 // page 1, not shown
-  machine_.memory().WriteWord(0x2000, 0, 0x1F43);                 // ordinary memory
+  machine_.memory().WriteWord(0xB800, (2 * pc::kScreenColumns + 3) * 2, 0x1F41);  // row 3, column 4
+  machine_.memory().WriteWord(0xB900, 0, 0x1F42);  // page 1, not shown
+  machine_.memory().WriteWord(0x2000, 0, 0x1F43);  // ordinary memory
   std::string out = Paint();
   EXPECT_EQ(terminal_.Text(3), "$ ls\nnotes.txt  songs\n$ gAyf\n");
   EXPECT_EQ(out.find('B'), std::string::npos);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fake_terminal.h"
+#include "pc/text_mode.h"
 
 namespace host {
 namespace {
@@ -19,7 +20,7 @@ TEST(StatusRow, OnRow26OnlyAndOnlyWhenItChanged) {
   DeliveryLog log({"jack:receiver:in", false, "", ""}, Reach::kConnected);
   StatusRow row;
   std::string out;
-  row.Paint(log, {25, 80}, 0, out);
+  row.Paint(log, {pc::kScreenRows, pc::kScreenColumns}, 0, out);
   EXPECT_EQ(out, "") << "an 80x25 terminal is the PC's screen alone";
 
   testing::FakeTerminal terminal(30, 100);

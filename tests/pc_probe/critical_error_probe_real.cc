@@ -1,6 +1,7 @@
 // The critical-error rule on the real PC: DOS calls INT 24h with the driver's
 // error in DI, the handler must answer Fail (AL = 3), and a call that DOS then
 // fails with 83 must report the extended error (21 for drive not ready).
+#include "pc/dos_functions.h"
 #include "pc/pc.h"
 #include "pc/real/critical_error.h"
 #include "tests/pc_probe/critical_error_probe.h"
@@ -14,7 +15,7 @@ constexpr std::uint16_t kDriverErrorDriveNotReady = 2;
 bool ProbeCriticalErrorRule(CriticalErrorRule& rule) {
   std::uint16_t cs;
   asm volatile("movw %%cs, %0" : "=r"(cs));
-  rule.handler_is_ours = pc::DosGetVector(0x24).segment == cs;
+  rule.handler_is_ours = pc::DosGetVector(pc::kCriticalErrorInterrupt).segment == cs;
   std::uint16_t answer = 0;
   asm volatile("int $0x24"
                : "=a"(answer)

@@ -6,6 +6,7 @@
 
 #include "dos/program.h"
 #include "midi/mpu401_uart.h"
+#include "pc/dos_functions.h"
 #include "pc/pc.h"
 #include "tests/pc_probe/critical_error_probe.h"
 
@@ -150,13 +151,14 @@ void ProbeDos() {
   for (std::uint16_t k = reading.value; k <= last; ++k) pc::DosClose(k);
   pc::DosDelete("MODE.DAT");
 
-  pc::FarPointer v2f = pc::DosGetVector(0x2F);
+  pc::FarPointer v2f = pc::DosGetVector(pc::kMultiplexInterrupt);
   Put("vector-2f ");
   Put(v2f.segment == 0 && v2f.offset == 0 ? "null" : "set");
   EndLine();
   // The same vector straight from the table, so ES must have survived.
   Put("vector-2f-table ");
-  Put(pc::PeekWord(0, 0x2F * 4) == v2f.offset && pc::PeekWord(0, 0x2F * 4 + 2) == v2f.segment
+  Put(pc::PeekWord(0, pc::kMultiplexInterrupt * 4) == v2f.offset &&
+              pc::PeekWord(0, pc::kMultiplexInterrupt * 4 + 2) == v2f.segment
           ? "same"
           : "different");
   EndLine();
@@ -174,7 +176,7 @@ void ProbeDos() {
     EndLine();
   }
   Put("multiplex-1600 ");
-  PutHex(pc::Multiplex(0x1600), 4);
+  PutHex(pc::Multiplex(pc::kWindowsInstallCheck), 4);
   EndLine();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pc/text_mode.h"
 #include "support/sim_fixture.h"
 
 namespace glyf::testing {
@@ -42,13 +43,13 @@ TEST_F(ConsoleTest, LineEndsScrollOnlyTheTextWindow) {
     Reboot({});
     screen::ConsoleStart();
     std::string lines;
-    for (int r = 1; r <= 25; ++r) lines += "r" + std::to_string(r) + "\n";
+    for (int r = 1; r <= pc::kScreenRows; ++r) lines += "r" + std::to_string(r) + "\n";
     FillScreen(machine(), lines);
     screen::ConsoleMoveCursor(static_cast<std::int16_t>(c.row), 1);
     screen::ConsoleSetColours(15, 1);
     screen::ConsolePrintLine("");
     EXPECT_EQ(RowText(machine(), 1).substr(0, 2), c.scrolls ? "r2" : "r1");
-    EXPECT_EQ(RowText(machine(), 25).substr(0, 3), "r25");
+    EXPECT_EQ(RowText(machine(), pc::kScreenRows).substr(0, 3), "r25");
     EXPECT_EQ(screen::ConsoleRow(), 24);
     if (c.scrolls) {
       EXPECT_EQ(machine().Cell(24, 1), 0x1F20);  // the new row in the current colours
@@ -83,9 +84,9 @@ TEST_F(ConsoleTest, ClearBlanksRowsOneTo24AndKeepsRow25) {
   std::string blue_row;
   for (int c = 0; c < 80; ++c) blue_row += "1F";
   for (int r = 1; r <= 24; ++r) EXPECT_EQ(RowAttributes(machine(), r), blue_row) << r;
-  EXPECT_EQ(RowText(machine(), 1), std::string(80, ' '));
+  EXPECT_EQ(RowText(machine(), 1), std::string(pc::kScreenColumns, ' '));
   EXPECT_EQ(machine().Cell(24, 80), 0x1F20);
-  EXPECT_EQ(RowText(machine(), 25).substr(0, 6), "status");
+  EXPECT_EQ(RowText(machine(), pc::kScreenRows).substr(0, 6), "status");
   EXPECT_EQ(screen::ConsoleRow(), 1);
   EXPECT_EQ(screen::ConsoleColumn(), 1);
 }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/version.h"
 #include "screen/framed_window.h"
 #include "support/sim_fixture.h"
 
@@ -33,9 +34,10 @@ struct Window {
 };
 
 // The program's two windows.
-inline constexpr Window kNameWindow{8, 6, 27, 8, "Glyphcaster 1.2", 4, 1, 15, 0, 0};
-inline constexpr Window kWelcomeWindow{4, 13, 72, 21, "** Welcome to Glyphcaster 1.2! **",
-                                       4, 0,  15, 1,  0};
+inline constexpr Window kNameWindow{8, 6, 27, 8, "Glyphcaster " GLYPHCASTER_VERSION,
+                                    4, 1, 15, 0, 0};
+inline constexpr Window kWelcomeWindow{
+    4, 13, 72, 21, "** Welcome to Glyphcaster " GLYPHCASTER_VERSION "! **", 4, 0, 15, 1, 0};
 
 inline void Draw(const Window& w) {
   screen::DrawFramedWindow(w.left, w.top, w.right, w.bottom, w.title, w.style, w.options,

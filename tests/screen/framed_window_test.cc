@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/version.h"
 #include "framed_window_support.h"
+#include "pc/text_mode.h"
 
 namespace glyf::testing {
 namespace {
@@ -38,7 +40,8 @@ TEST_F(FramedWindowTest, NameWindowGrowsInThreeFramesAndShowsItsTitleOnlyInTheLa
             "..........................\n");
   EXPECT_EQ(Chars(Screen(), region),
             "..........................\n"
-            "..╒[Glyphcaster 1.2]═══╕..\n"
+            "..╒[Glyphcaster " GLYPHCASTER_VERSION
+            "]═══╕..\n"
             "..│                    │..\n"
             "..│                    │..\n"
             "..│                    │..\n"
@@ -61,7 +64,7 @@ TEST_F(FramedWindowTest, WelcomeWindowIsOneFrameOf781Cells) {
   // clang-format off
   EXPECT_EQ(Chars(Screen(), {11, 1, 23, 80}),
       "................................................................................\n"
-      "..╒[** Welcome to Glyphcaster 1.2! **]══════════════════════════════════╕.......\n"
+      "..╒[** Welcome to Glyphcaster " GLYPHCASTER_VERSION "! **]══════════════════════════════════╕.......\n"
       "..│                                                                     │.......\n"
       "..│                                                                     │.......\n"
       "..│                                                                     │.......\n"
@@ -89,7 +92,7 @@ TEST_F(FramedWindowTest, WelcomeWindowIsOneFrameOf781Cells) {
       "................................................................................\n");
   // clang-format on
   std::string untouched;
-  for (int r = 1; r <= 10; ++r) untouched += std::string(80, '.') + "\n";
+  for (int r = 1; r <= 10; ++r) untouched += std::string(pc::kScreenColumns, '.') + "\n";
   EXPECT_EQ(Chars(Screen(), {1, 1, 10, 80}), untouched);
 }
 
@@ -351,7 +354,7 @@ TEST_F(FramedWindowTest, SmallerWindowInsideALargerOneChangesOnlyItsOwnCells) {
   Draw({20, 16, 30, 17, "in", 1, 0, 14, 4});
   const Box inner{15, 19, 18, 31};
   std::vector<std::uint16_t> after = Snapshot();
-  for (int r = 1; r <= 25; ++r)
+  for (int r = 1; r <= pc::kScreenRows; ++r)
     for (int c = 1; c <= 80; ++c) {
       if (r >= inner.top && r <= inner.bottom && c >= inner.left && c <= inner.right) continue;
       std::size_t i = static_cast<std::size_t>((r - 1) * 80 + (c - 1));

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/version.h"
 #include "framed_window_support.h"
 #include "pc/pc.h"
+#include "pc/text_mode.h"
 
 namespace glyf::testing {
 namespace {
@@ -167,7 +169,7 @@ TEST_F(FramedWindowVideoTest, PageMovesTheWindowOnColourOnly) {
   std::string expected_chars = ScreenText(machine());
   std::string expected_attributes = ScreenAttributes(machine());
   std::string dots;
-  for (int r = 0; r < 25; ++r) dots += std::string(80, '.') + "\n";
+  for (int r = 0; r < pc::kScreenRows; ++r) dots += std::string(pc::kScreenColumns, '.') + "\n";
 
   for (const Row& row : rows) {
     SCOPED_TRACE((row.adapter == Adapter::kMono ? "mono page " : "colour page ") +
@@ -213,7 +215,8 @@ TEST_F(FramedWindowVideoTest, FortyColumnScreen) {
               "........................................\n"
               "........................................\n"
               "........................................\n"
-              "......╒[Glyphcaster 1.2]═══╕............\n"
+              "......╒[Glyphcaster " GLYPHCASTER_VERSION
+              "]═══╕............\n"
               "......│                    │............\n"
               "......│                    │............\n"
               "......│                    │............\n"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pc/pc.h"
+#include "pc/text_mode.h"
 #include "screen/console.h"
 #include "support/sim_fixture.h"
 
@@ -251,7 +252,7 @@ TEST_F(LineEditFieldTest, KeyScripts) {
               Repeat("70", width));
     EXPECT_EQ(RowText(machine(), kRow).substr(kOriginColumn + width, 1), " ");
     EXPECT_EQ(RowAttributes(machine(), kRow).substr((kOriginColumn + width) * 2, 2), "07");
-    EXPECT_EQ(RowText(machine(), 25).substr(0, 15), "under the field");
+    EXPECT_EQ(RowText(machine(), pc::kScreenRows).substr(0, 15), "under the field");
     pc::CursorState end = machine().Cursor();
     EXPECT_EQ(end.row, start.row);
     EXPECT_EQ(end.column, start.column);
@@ -480,7 +481,7 @@ TEST_F(LineEditFieldTest, ArgumentsPastTheLimitsStayOnTheScreenAndInTheBuffer) {
     SCOPED_TRACE(c.name);
     Reboot({});
     machine().video().SetAdapter(c.adapter);
-    for (int r = 1; r <= 25; ++r)
+    for (int r = 1; r <= pc::kScreenRows; ++r)
       for (int col = 1; col <= 80; ++col) machine().SetCell(r, col, 0x0723);  // '#'
     machine().SetCursor(10, 10);
     const std::string guard = "<guard>";
@@ -506,15 +507,15 @@ TEST_F(LineEditFieldTest, ArgumentsPastTheLimitsStayOnTheScreenAndInTheBuffer) {
     EXPECT_EQ(buffer.substr(c.cells), std::string(c.width - c.cells, 'K'));
 
     std::string expected;
-    for (int r = 1; r <= 25; ++r) {
+    for (int r = 1; r <= pc::kScreenRows; ++r) {
       std::string line(80, '#');
       if (r == c.used_row) line.replace(c.used_column - 1, c.cells, buffer.substr(0, c.cells));
       expected += line + "\n";
     }
     EXPECT_EQ(ScreenText(machine()), expected);
     std::string attributes;
-    for (int r = 1; r <= 25; ++r) {
-      std::string line = Repeat("07", 80);
+    for (int r = 1; r <= pc::kScreenRows; ++r) {
+      std::string line = Repeat("07", pc::kScreenColumns);
       if (r == c.used_row)
         line.replace((c.used_column - 1) * 2, c.cells * 2, Repeat("70", c.cells));
       attributes += line + "\n";
@@ -563,8 +564,10 @@ TEST_F(LineEditFieldTest, FieldOnAnotherPage) {
               "    YXB  \n"
               "         \n");
     EXPECT_EQ(RegionAttributes(3, 3, 1, 9, 1), "070707077070700707\n");
-    EXPECT_EQ(ScreenText(machine(), 0), Repeat(std::string(80, ' ') + "\n", 25));
-    EXPECT_EQ(ScreenAttributes(machine(), 0), Repeat(Repeat("07", 80) + "\n", 25));
+    EXPECT_EQ(ScreenText(machine(), 0),
+              Repeat(std::string(pc::kScreenColumns, ' ') + "\n", pc::kScreenRows));
+    EXPECT_EQ(ScreenAttributes(machine(), 0),
+              Repeat(Repeat("07", pc::kScreenColumns) + "\n", pc::kScreenRows));
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(machine().Cursor(0).row, 4);
     EXPECT_EQ(machine().Cursor(0).column, 4);

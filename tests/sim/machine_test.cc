@@ -7,7 +7,10 @@
 #include <functional>
 #include <iterator>
 
+#include "app/program_path.h"
+#include "pc/dos_functions.h"
 #include "pc/pc.h"
+#include "pc/text_mode.h"
 #include "support/sim_fixture.h"
 
 namespace glyf::testing {
@@ -18,8 +21,8 @@ using pc::sim::PortAccess;
 class MachineTest : public SimTest {};
 
 TEST_F(MachineTest, BiosDataAreaDescribesAColour80x25Screen) {
-  EXPECT_EQ(pc::PeekWord(pc::kBiosDataSegment, pc::kBdaScreenColumns), 80);
-  EXPECT_EQ(pc::PeekByte(pc::kBiosDataSegment, pc::kBdaScreenRowsMinusOne), 24);
+  EXPECT_EQ(pc::PeekWord(pc::kBiosDataSegment, pc::kBdaScreenColumns), pc::kScreenColumns);
+  EXPECT_EQ(pc::PeekByte(pc::kBiosDataSegment, pc::kBdaScreenRowsMinusOne), pc::kScreenRows - 1);
   EXPECT_EQ(pc::PeekWord(pc::kBiosDataSegment, pc::kBdaEquipment) & pc::kEquipmentVideoMask, 0x20);
   EXPECT_EQ(pc::PeekWord(pc::kBiosDataSegment, pc::kBdaCrtcPort), 0x3D4);
   EXPECT_EQ(pc::BiosReadCursor(0).shape, 0x0607);
@@ -52,10 +55,10 @@ TEST_F(MachineTest, VideoStoresRecordTheInterruptFlag) {
 }
 
 TEST_F(MachineTest, TeletypeKeepsTheCellAttributeAndWraps) {
-  machine().SetCell(1, 80, 0x4E20);
-  pc::BiosSetCursorPosition(0, 0, 79);
+  machine().SetCell(1, pc::kScreenColumns, 0x4E20);
+  pc::BiosSetCursorPosition(0, 0, pc::kScreenColumns - 1);
   pc::BiosTeletype('X', 0, 0x07);
-  EXPECT_EQ(machine().Cell(1, 80), 0x4E58);
+  EXPECT_EQ(machine().Cell(1, pc::kScreenColumns), 0x4E58);
   EXPECT_EQ(pc::BiosReadCursor(0).row, 1);
   EXPECT_EQ(pc::BiosReadCursor(0).column, 0);
   pc::BiosTeletype(7, 0, 0);
@@ -64,12 +67,13 @@ TEST_F(MachineTest, TeletypeKeepsTheCellAttributeAndWraps) {
 
 TEST_F(MachineTest, TeletypeLineFeedOnLastRowScrollsTheScreen) {
   FillScreen(machine(), "top\nsecond\n");
-  machine().SetCell(25, 1, 0x1720);
-  pc::BiosSetCursorPosition(0, 24, 0);
+  machine().SetCell(pc::kScreenRows, 1, 0x1720);
+  pc::BiosSetCursorPosition(0, pc::kScreenRows - 1, 0);
   pc::BiosTeletype(10, 0, 0);
   EXPECT_EQ(RowText(machine(), 1).substr(0, 6), "second");
-  EXPECT_EQ(machine().Cell(25, 5), 0x1720);  // the new line in the attribute under the cursor
-  EXPECT_EQ(pc::BiosReadCursor(0).row, 24);
+  EXPECT_EQ(machine().Cell(pc::kScreenRows, 5),
+            0x1720);  // the new line in the attribute under the cursor
+  EXPECT_EQ(pc::BiosReadCursor(0).row, pc::kScreenRows - 1);
 }
 
 TEST_F(MachineTest, ScrollWithZeroLinesBlanksTheWindowInTheGivenAttribute) {
@@ -106,13 +110,15 @@ TEST_F(MachineTest, BiosServicesReportTheVideoMemoryTheyChange) {
          pc::BiosTeletype(10, 0, 0);
        }},
       {"a window scrolled", [] { pc::BiosScrollUp(2, 0x70, 4, 6, 9, 27); }},
-      {"a window blanked", [] { pc::BiosScrollUp(0, 0x17, 0, 0, 24, 79); }},
+      {"a window blanked",
+       [] { pc::BiosScrollUp(0, 0x17, 0, 0, pc::kScreenRows - 1, pc::kScreenColumns - 1); }},
   };
   constexpr std::uint32_t kColourMemory = 0xB8000;
-  constexpr std::uint32_t kBytes = 80 * 25 * 2;
+  constexpr std::uint32_t kBytes = pc::kScreenColumns * pc::kScreenRows * 2;
   for (const Case& c : cases) {
     FillScreen(machine(), "line one\nline two\nline three\n");
-    for (int r = 12; r <= 25; ++r) machine().SetCell(r, 1, static_cast<std::uint16_t>(0x2000 + r));
+    for (int r = 12; r <= pc::kScreenRows; ++r)
+      machine().SetCell(r, 1, static_cast<std::uint16_t>(0x2000 + r));
     std::vector<std::uint8_t> before(kBytes);
     for (std::uint32_t i = 0; i < kBytes; ++i) before[i] = machine().memory().At(kColourMemory + i);
     std::vector<bool> reported(kBytes, false);
@@ -303,9 +309,9 @@ TEST_F(MachineTest, FilesLiveInTheDriveFolder) {
   auto created = pc::DosCreate("C:\\glyf.cfg");
   ASSERT_EQ(created.error, 0);
   EXPECT_EQ(pc::DosWrite(created.value, "330\r\n", 5).value, 5);
-  EXPECT_EQ(std::filesystem::file_size(drive() / "GLYF.CFG"), 5u);
+  EXPECT_EQ(std::filesystem::file_size(drive() / app::kConfigFileName), 5u);
   EXPECT_EQ(pc::DosClose(created.value).error, 0);
-  EXPECT_TRUE(std::filesystem::exists(drive() / "GLYF.CFG"));
+  EXPECT_TRUE(std::filesystem::exists(drive() / app::kConfigFileName));
 
   auto opened = pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenRead);
   ASSERT_EQ(opened.error, 0);
@@ -367,8 +373,8 @@ TEST_F(MachineTest, LinksInTheDriveLeadNowhereOutsideIt) {
 TEST_F(MachineTest, OnlyPlainFilesInTheDriveAreFiles) {
   // An open of a pipe for reading waits for a writer: the test keeps one on
   // it, so that an open that gets that far cannot hang the test.
-  ASSERT_EQ(::mkfifo((drive() / "GLYF.CFG").c_str(), 0644), 0);
-  int writer = ::open((drive() / "GLYF.CFG").c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_EQ(::mkfifo((drive() / app::kConfigFileName).c_str(), 0644), 0);
+  int writer = ::open((drive() / app::kConfigFileName).c_str(), O_RDWR | O_NONBLOCK);
   ASSERT_GE(writer, 0);
   EXPECT_EQ(pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenRead).error, pc::kDosErrorAccessDenied);
   EXPECT_EQ(pc::DosCreate("C:\\GLYF.CFG").error, pc::kDosErrorAccessDenied);
@@ -377,7 +383,7 @@ TEST_F(MachineTest, OnlyPlainFilesInTheDriveAreFiles) {
 }
 
 TEST_F(MachineTest, HandlesFollowTheirOpenModeAndTheProcessTable) {
-  { std::ofstream(drive() / "GLYF.CFG") << "330\r\n"; }
+  { std::ofstream(drive() / app::kConfigFileName) << "330\r\n"; }
   auto reading = pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenRead);
   auto writing = pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenWrite);
   ASSERT_EQ(reading.error, 0);
@@ -436,8 +442,8 @@ TEST_F(MachineTest, VideoPagesBeyondTheEighthAreRefused) {
 }
 
 TEST_F(MachineTest, ReadOnlyFilesRefuseWritingEvenForRoot) {
-  { std::ofstream(drive() / "GLYF.CFG") << "300\r\n"; }
-  std::filesystem::permissions(drive() / "GLYF.CFG", std::filesystem::perms::owner_read);
+  { std::ofstream(drive() / app::kConfigFileName) << "300\r\n"; }
+  std::filesystem::permissions(drive() / app::kConfigFileName, std::filesystem::perms::owner_read);
   EXPECT_EQ(pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenReadWrite).error, pc::kDosErrorAccessDenied);
   EXPECT_EQ(pc::DosCreate("C:\\GLYF.CFG").error, pc::kDosErrorAccessDenied);
   EXPECT_EQ(pc::DosDelete("C:\\GLYF.CFG").error, pc::kDosErrorAccessDenied);
@@ -446,7 +452,7 @@ TEST_F(MachineTest, ReadOnlyFilesRefuseWritingEvenForRoot) {
 }
 
 TEST_F(MachineTest, InjectedFaultsAndAFullDisk) {
-  disk().FailNext(0x3C, pc::kDosErrorWriteProtected);
+  disk().FailNext(pc::kDosFunctionCreate, pc::kDosErrorWriteProtected);
   EXPECT_EQ(pc::DosCreate("C:\\X").error, pc::kDosErrorWriteProtected);
   auto created = pc::DosCreate("C:\\X");
   ASSERT_EQ(created.error, 0);
@@ -455,11 +461,11 @@ TEST_F(MachineTest, InjectedFaultsAndAFullDisk) {
 }
 
 TEST_F(MachineTest, MultiplexAnswerIsSetByTheTest) {
-  EXPECT_EQ(pc::Multiplex(0x1600), 0x1600);
+  EXPECT_EQ(pc::Multiplex(pc::kWindowsInstallCheck), 0x1600);
   machine().instruments().multiplex_answer = 0x0A03;
-  EXPECT_EQ(pc::Multiplex(0x1600), 0x0A03);
-  machine().memory().SetVector(0x2F, {0, 0});
-  EXPECT_THROW(pc::Multiplex(0x1600), pc::sim::MachineFault);
+  EXPECT_EQ(pc::Multiplex(pc::kWindowsInstallCheck), 0x0A03);
+  machine().memory().SetVector(pc::kMultiplexInterrupt, {0, 0});
+  EXPECT_THROW(pc::Multiplex(pc::kWindowsInstallCheck), pc::sim::MachineFault);
 }
 
 TEST_F(MachineTest, StdoutGoesToTheScreenOrToTheRedirection) {

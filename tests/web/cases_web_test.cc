@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/exit_status.h"
+#include "app/program_path.h"
 #include "tests/cases/case_file.h"
 
 namespace glyf::cases {
@@ -45,7 +46,7 @@ std::string NotOnThePage(const Case& c) {
            "page's time-out, an output failing during a run, is midi_test.js's";
   for (const DriveFiles* files : {&c.files, &c.files_after})
     for (const auto& [name, file] : *files) {
-      if (name != "GLYF.CFG") return "the page's drive keeps GLYF.CFG alone";
+      if (name != app::kConfigFileName) return "the page's drive keeps GLYF.CFG alone";
       if (file.read_only)
         return "the page's GLYF.CFG lives in the browser's storage, which has "
                "no read-only attribute";
@@ -104,7 +105,7 @@ TEST_P(PageCase, RunsAsStated) {
   const fs::path folder = folder_template;
   const fs::path input = folder / "in.json";
   const fs::path outcome = folder / "outcome";
-  auto config = c.files.find("GLYF.CFG");
+  auto config = c.files.find(app::kConfigFileName);
   std::ofstream(input) << "{\"keys\":" << Json(c.keys) << ",\"config\":"
                        << (config == c.files.end() ? "null" : Json(config->second.bytes))
                        << ",\"mono\":" << (c.mono ? "true" : "false") << "}";
@@ -112,7 +113,8 @@ TEST_P(PageCase, RunsAsStated) {
                               " '" + input.string() + "' '" + outcome.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   Outcome o = ReadOutcome(outcome);
-  ASSERT_EQ(o.cells.size(), static_cast<std::size_t>(kRows * kColumns)) << "the screen read back";
+  ASSERT_EQ(o.cells.size(), static_cast<std::size_t>(pc::kScreenRows * pc::kScreenColumns))
+      << "the screen read back";
   ExpectOutcome(c, o);
   fs::remove_all(folder);
 }

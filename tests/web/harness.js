@@ -13,8 +13,9 @@ const {chromium} = require('playwright-core');
 const {installMidiStandIn} = require('./midi_stand_in');
 
 const kWaitMs = 15000;
-const kRows = 25;
-const kColumns = 80;
+// The version in the program's titles, as base/version.h states it.
+const kVersion = /#define GLYPHCASTER_VERSION "([^"]*)"/.exec(
+    fs.readFileSync(path.join(__dirname, '..', '..', 'base', 'version.h'), 'utf8'))[1];
 
 function chromiumPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -200,7 +201,7 @@ async function screenshot(page, name) {
 }
 
 module.exports = {
-  kRows, kColumns, kWaitMs, launch, openPage, settled, running, press, screen, row, waitForText,
+  kWaitMs, kVersion, launch, openPage, settled, running, press, screen, row, waitForText,
   statusLine, statusWarns, midiNote, sends, sentBytes, expectedSyx, servePage, screenshot,
   artefactsFolder,
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/glyf.h"
+#include "app/program_path.h"
 #include "host/status/name_reading.h"
 #include "pc/key_codes.h"
 #include "support/sim_fixture.h"
@@ -48,7 +49,7 @@ class PageMachine : public glyf::testing::SimTest {
   }
 
   void WriteConfig(const std::string& bytes) {
-    std::ofstream(drive() / "GLYF.CFG", std::ios::binary) << bytes;
+    std::ofstream(drive() / app::kConfigFileName, std::ios::binary) << bytes;
   }
 };
 
@@ -95,7 +96,7 @@ TEST_F(PageMachine, EveryAddressTypedOnTheWelcomeScreenReachesTheCard) {
   // offers; these are the addresses it accepts.
   for (const char* typed : {"330", "300", "303", "333"}) {
     SCOPED_TRACE(typed);
-    std::filesystem::remove(drive() / "GLYF.CFG");
+    std::filesystem::remove(drive() / app::kConfigFileName);
     std::vector<pc::KeyCode> keys(typed, typed + 3);
     keys.push_back(pc::kKeyEnter);
     Run first = RunWithKeys(keys);

@@ -8,6 +8,7 @@ const {test, before, after} = require('node:test');
 const h = require('./harness');
 
 const kConfig = {'glyphcaster.GLYF.CFG': '330\r\n'};
+const kNameTitle = `[Glyphcaster ${h.kVersion}]`;
 let browser;
 before(async () => { browser = await h.launch(); });
 after(async () => { if (browser) await browser.close(); });
@@ -33,7 +34,7 @@ test('first visit: the welcome screen, Enter keeps 330, a name goes out byte for
   await h.screenshot(p, 'first_screen.png');
 
   await h.press(p, 'Enter');
-  await h.waitForText(p, '[Glyphcaster 1.2]', 'the name window');
+  await h.waitForText(p, kNameTitle, 'the name window');
   assert.equal(await p.evaluate(() => localStorage.getItem('glyphcaster.GLYF.CFG')), '330\r\n');
   assert.match(await p.locator('#config-state').textContent(), /"330" \(kept in this browser\)/);
   await h.press(p, {text: 'Piano 1'});
@@ -189,11 +190,11 @@ test('GLYF.CFG stays across a reload until it is forgotten', async () => {
   const p = await h.openPage(browser);
   await h.waitForText(p, 'Welcome to Glyphcaster', 'the first visit');
   await h.press(p, 'Enter');
-  await h.waitForText(p, '[Glyphcaster 1.2]', 'the name window');
+  await h.waitForText(p, kNameTitle, 'the name window');
   await p.reload();
   await h.settled(p);
   assert.doesNotMatch((await h.screen(p)).text, /Welcome/, 'no welcome screen after a reload');
-  await h.waitForText(p, '[Glyphcaster 1.2]', 'the name window at once');
+  await h.waitForText(p, kNameTitle, 'the name window at once');
   assert.match(await p.locator('#config-state').textContent(), /"330"/);
   await h.press(p, {text: 'again'}, 'Enter');
   assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx('again'));
@@ -222,7 +223,7 @@ test('a browser that keeps no storage for the page: GLYF.CFG lasts as long as th
   await h.press(p, 'Escape');
   await p.locator('#restart').click();
   await h.settled(p);
-  await h.waitForText(p, '[Glyphcaster 1.2]', 'the name window on the next start');
+  await h.waitForText(p, kNameTitle, 'the name window on the next start');
   await p.context().close();
 });
 
@@ -249,13 +250,13 @@ test('the end of a run: the screen stays, the page offers to start again', async
 test('the card is jumperless: it answers at the address typed on the first screen', async () => {
   const p = await h.openPage(browser);
   await h.press(p, {text: '303'}, 'Enter');
-  await h.waitForText(p, '[Glyphcaster 1.2]', 'the name window in the same run');
+  await h.waitForText(p, kNameTitle, 'the name window in the same run');
   await h.press(p, {text: 'at 303'}, 'Enter');
   assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx('at 303'));
   assert.equal(await p.evaluate(() => localStorage.getItem('glyphcaster.GLYF.CFG')), '303\r\n');
   await p.reload();
   await h.settled(p);
-  await h.waitForText(p, '[Glyphcaster 1.2]', 'the name window at the kept address');
+  await h.waitForText(p, kNameTitle, 'the name window at the kept address');
   await h.press(p, {text: 'again'}, 'Enter');
   assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx('again'));
   await p.context().close();
@@ -264,7 +265,7 @@ test('the card is jumperless: it answers at the address typed on the first scree
 test('the card answers at every address a kept GLYF.CFG may name', async () => {
   for (const config of ['300\r\n', '2A0', '-330', 'FFFE', '100']) {
     const p = await h.openPage(browser, {storage: {'glyphcaster.GLYF.CFG': config}});
-    await h.waitForText(p, '[Glyphcaster 1.2]', `the name window with GLYF.CFG "${config}"`);
+    await h.waitForText(p, kNameTitle, `the name window with GLYF.CFG "${config}"`);
     await h.press(p, {text: 'kept'}, 'Enter');
     assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx('kept'), `GLYF.CFG "${config}"`);
     await p.context().close();
@@ -279,7 +280,7 @@ test('the monochrome adapter: chosen on the page, used from the next start', asy
   await p.locator('#restart').click();
   await h.settled(p);
   assert.equal(await p.evaluate(() => GlyfPage.painter.mono), true);
-  await h.waitForText(p, '[Glyphcaster 1.2]', 'the name window');
+  await h.waitForText(p, kNameTitle, 'the name window');
   await p.reload();
   await h.settled(p);
   assert.equal(await p.evaluate(() => GlyfPage.painter.mono), true, 'the choice is kept');

@@ -19,12 +19,13 @@ const kConfig = {'glyphcaster.GLYF.CFG': '330\r\n'};
 // pixel(row, column, x, y) -> [r, g, b] inside a cell, plus the cell size.
 function paintAndRead({cells, phase, cursor, probes, mono}) {
   const p = GlyfPage.painter;
-  const screen = new Uint16Array(80 * 25).fill(0x0720);
-  for (const c of cells) screen[c.row * 80 + c.column] = c.cell;
+  const screen = new Uint16Array(p.rows * p.columns).fill(0x0720);
+  for (const c of cells) screen[c.row * p.columns + c.column] = c.cell;
   p.mono = !!mono;
   p.shapeGlyphs = new Map();
   p.painted.fill(-1);
-  p.show(screen, cursor ? cursor.row : 24, cursor ? cursor.column : 79, cursor ? cursor.shape : 0x2000);
+  p.show(screen, cursor ? cursor.row : p.rows - 1, cursor ? cursor.column : p.columns - 1,
+         cursor ? cursor.shape : 0x2000);
   p.blinkPhase = phase || 0;
   p.paint();
   const ctx = p.canvas.getContext('2d');
@@ -158,13 +159,14 @@ test('crisp at any zoom: whole device pixels per cell, the screen in its box', a
       const m = await page.evaluate(() => {
         const c = GlyfPage.painter.canvas;
         return {w: GlyfPage.painter.cellWidth, h: GlyfPage.painter.cellHeight, cw: c.width,
+                rows: GlyfPage.painter.rows, columns: GlyfPage.painter.columns,
                 ch: c.height, css: c.getBoundingClientRect().width,
                 box: document.getElementById('screen-box').clientWidth};
       });
       const what = `${width} px wide at ${deviceScaleFactor}x`;
       assert.ok(Number.isInteger(m.w) && Number.isInteger(m.h), what);
-      assert.equal(m.cw, 80 * m.w, what);
-      assert.equal(m.ch, 25 * m.h, what);
+      assert.equal(m.cw, m.columns * m.w, what);
+      assert.equal(m.ch, m.rows * m.h, what);
       assert.ok(Math.abs(m.css * deviceScaleFactor - m.cw) < 1, `${what}: one canvas pixel a device pixel`);
       assert.ok(m.css <= m.box, `${what}: the screen fits its box`);
       await context.close();

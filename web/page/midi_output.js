@@ -11,8 +11,6 @@ const kOutputChoiceKey = 'glyphcaster.midiOutput';
 // web::OutputState and web::SendOutcome (web/page_status.h).
 const kOutputKept = 0, kOutputConnected = 1, kOutputGone = 2;
 const kSendFailed = 0, kSent = 1, kSendKept = 2;
-// The status line's columns while its box is not laid out.
-const kUnlaidColumns = 80;
 
 class MidiOutput {
   // log: glyf's status model, {outputChanged(state, id, name), line(columns),
@@ -181,7 +179,8 @@ class MidiOutput {
       probe.remove();
     }
     const width = this.statusLine.clientWidth;
-    if (!this.columnWidth || !width) return kUnlaidColumns;
+    // Not laid out yet: as wide as the screen above it.
+    if (!this.columnWidth || !width) return Module._GlyfScreenColumns();
     return Math.max(1, Math.floor(width / this.columnWidth));
   }
 

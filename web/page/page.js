@@ -162,7 +162,8 @@ const GlyfPage = {
     const table = Module._GlyfGlyphs() >> 2;
     for (let i = 0; i < 256; ++i) glyphs.push(String.fromCodePoint(HEAPU32[table + i]));
     const screen = document.getElementById('screen');
-    this.painter = new ScreenPainter(document.getElementById('screen-canvas'), glyphs);
+    this.painter = new ScreenPainter(document.getElementById('screen-canvas'), glyphs,
+                                     Module._GlyfScreenRows(), Module._GlyfScreenColumns());
     const fit = () => {
       const box = document.getElementById('screen-box');
       this.painter.fit(box.clientWidth, Math.max(240, window.innerHeight - 140));

@@ -1,12 +1,10 @@
-// The PC's 80x25 text screen on a canvas: code page 437 glyphs, the 16
+// The PC's text screen on a canvas: code page 437 glyphs, the 16
 // colours of the colour adapter (or the monochrome adapter's attributes),
 // blinking characters and the BIOS cursor in its shape. Cells are whole
 // device pixels, so the screen stays crisp at any size; only cells that
 // changed are painted again.
 'use strict';
 
-const kScreenRows = 25;
-const kScreenColumns = 80;
 // A VGA text cell is 9 by 16 pixels.
 const kCellAspect = 16 / 9;
 
@@ -30,12 +28,34 @@ const kBlinkMs = 267;
 const kFontFamilies =
   '"DejaVu Sans Mono", "Cascadia Mono", Consolas, Menlo, "Liberation Mono", monospace';
 
+// How a cell in an attribute looks: its foreground and background colours,
+// whether it is underlined and whether it blinks. On the monochrome adapter
+// (the rules tests/cases/monochrome_attributes.txt states) 00h, 08h, 80h and
+// 88h show nothing, 70h is reverse, foreground 1 underlines and bit 3 is
+// intensity.
+function cellLook(attribute, mono) {
+  const blink = (attribute & kAttributeBlink) !== 0;
+  if (!mono) {
+    return {fg: kPcColours[attribute & 0x0F], bg: kPcColours[(attribute >> 4) & 7], underline: false,
+            blink};
+  }
+  const fg = attribute & 0x07;
+  const bg = (attribute >> 4) & 0x07;
+  const intense = (attribute & 0x08) !== 0;
+  if (fg === 0 && bg === 0) return {fg: kMonoColours[0], bg: kMonoColours[0], underline: false, blink};
+  if (fg === 0 && bg === 7) return {fg: kMonoColours[0], bg: kMonoColours[1], underline: false, blink};
+  return {fg: kMonoColours[intense ? 2 : 1], bg: kMonoColours[0], underline: fg === 1, blink};
+}
+
 class ScreenPainter {
-  constructor(canvas, glyphs) {
+  // rows and columns: the screen's size, as the simulated PC states it.
+  constructor(canvas, glyphs, rows, columns) {
     this.canvas = canvas;
+    this.rows = rows;
+    this.columns = columns;
     this.ctx = canvas.getContext('2d', {alpha: false});
     this.glyphs = glyphs;  // the character of each code page 437 byte
-    this.cells = new Uint16Array(kScreenRows * kScreenColumns).fill(0x0720);
+    this.cells = new Uint16Array(this.rows * this.columns).fill(0x0720);
     this.cursor = {row: 0, column: 0, shape: 0x0607};
     this.mono = false;
     this.painted = new Int32Array(this.cells.length).fill(-1);
@@ -49,18 +69,18 @@ class ScreenPainter {
   // Fits the screen into a box of CSS pixels with whole device pixels per cell.
   fit(cssWidth, cssHeight) {
     const ratio = window.devicePixelRatio || 1;
-    const byWidth = Math.floor((cssWidth * ratio) / kScreenColumns);
-    const byHeight = Math.floor((cssHeight * ratio) / (kScreenRows * kCellAspect));
+    const byWidth = Math.floor((cssWidth * ratio) / this.columns);
+    const byHeight = Math.floor((cssHeight * ratio) / (this.rows * kCellAspect));
     const w = Math.max(6, Math.min(byWidth, byHeight));
     const h = Math.round(w * kCellAspect);
-    if (w === this.cellWidth && h === this.cellHeight && this.canvas.width === w * kScreenColumns)
+    if (w === this.cellWidth && h === this.cellHeight && this.canvas.width === w * this.columns)
       return;
     this.cellWidth = w;
     this.cellHeight = h;
-    this.canvas.width = w * kScreenColumns;
-    this.canvas.height = h * kScreenRows;
-    this.canvas.style.width = `${(w * kScreenColumns) / ratio}px`;
-    this.canvas.style.height = `${(h * kScreenRows) / ratio}px`;
+    this.canvas.width = w * this.columns;
+    this.canvas.height = h * this.rows;
+    this.canvas.style.width = `${(w * this.columns) / ratio}px`;
+    this.canvas.style.height = `${(h * this.rows) / ratio}px`;
     // The largest size at which a wide glyph still fits the cell.
     this.ctx.font = `100px ${kFontFamilies}`;
     const wide = this.ctx.measureText('W').width / 100;
@@ -85,19 +105,6 @@ class ScreenPainter {
     this.paint();
   }
 
-  // [foreground, background, underline] of an attribute.
-  colours(attribute) {
-    if (!this.mono) return [kPcColours[attribute & 0x0F], kPcColours[(attribute >> 4) & 7], false];
-    // The monochrome adapter: 00h, 08h, 80h, 88h show nothing, 70h is
-    // reverse, foreground 1 underlines, bit 3 is intensity.
-    const fg = attribute & 0x07;
-    const bg = (attribute >> 4) & 0x07;
-    const intense = (attribute & 0x08) !== 0;
-    if (fg === 0 && bg === 0) return [kMonoColours[0], kMonoColours[0], false];
-    if (fg === 0 && bg === 7) return [kMonoColours[0], kMonoColours[1], false];
-    return [kMonoColours[intense ? 2 : 1], kMonoColours[0], fg === 1];
-  }
-
   charactersShown() {
     return Math.floor(this.blinkPhase / 2) % 2 === 0;
   }
@@ -108,21 +115,19 @@ class ScreenPainter {
     ctx.textBaseline = 'middle';
     ctx.font = this.font;
     const blinkOn = this.charactersShown();
-    const cursorAt = this.cursor.row * kScreenColumns + this.cursor.column;
+    const cursorAt = this.cursor.row * this.columns + this.cursor.column;
     const cursorOn = this.blinkPhase % 2 === 0 && this.cursorVisible();
     for (let i = 0; i < this.cells.length; ++i) {
       const cell = this.cells[i];
-      const attribute = cell >> 8;
-      const blinking = (attribute & kAttributeBlink) !== 0;
+      const {fg, bg, underline, blink: blinking} = cellLook(cell >> 8, this.mono);
       // What this cell looks like now: the cell, the blink state if it
       // blinks, the cursor if it stands here.
       const look = cell | (blinking && !blinkOn ? 1 << 16 : 0) |
                    (i === cursorAt && cursorOn ? (1 << 17) | ((this.cursor.shape & 0x1F1F) << 18) : 0);
       if (this.painted[i] === look) continue;
       this.painted[i] = look;
-      const x = (i % kScreenColumns) * w;
-      const y = Math.floor(i / kScreenColumns) * h;
-      const [fg, bg, underline] = this.colours(attribute);
+      const x = (i % this.columns) * w;
+      const y = Math.floor(i / this.columns) * h;
       ctx.fillStyle = bg;
       ctx.fillRect(x, y, w, h);
       if (!blinking || blinkOn) this.drawGlyph(cell & 0xFF, fg, underline, x, y);
@@ -193,9 +198,9 @@ class ScreenPainter {
   // The screen as the program left it: its text, one line per row.
   text() {
     let lines = '';
-    for (let r = 0; r < kScreenRows; ++r) {
-      for (let c = 0; c < kScreenColumns; ++c)
-        lines += this.glyphs[this.cells[r * kScreenColumns + c] & 0xFF];
+    for (let r = 0; r < this.rows; ++r) {
+      for (let c = 0; c < this.columns; ++c)
+        lines += this.glyphs[this.cells[r * this.columns + c] & 0xFF];
       lines += '\n';
     }
     return lines;

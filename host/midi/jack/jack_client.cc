@@ -68,7 +68,7 @@ struct JackClient::Impl {
   std::atomic<std::size_t> max_event_bytes{0};
 
   // The sender's own.
-  std::chrono::milliseconds wait_bound{1000};
+  std::chrono::milliseconds wait_bound = kWaitBound;
   std::uint64_t last_seq = 0;
   std::optional<std::uint64_t> stalled_at_cycle;
   std::optional<std::error_code> closed;

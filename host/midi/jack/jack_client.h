@@ -18,6 +18,10 @@
 
 namespace host::jack {
 
+// The bound on each call's waits for the server unless ClientOptions give
+// another; the words of a time-out state it (JackServerFailure).
+inline constexpr std::chrono::milliseconds kWaitBound{1000};
+
 struct ClientOptions {
   // JACK names a client's socket without the server's name: two clients of
   // one name on two servers at once break one of them, so tests running side
@@ -27,7 +31,7 @@ struct ClientOptions {
   std::string server_name;
   // How long each call waits for the server in all: for its process cycle,
   // for room, or for the answer to a request (open, port, connect, close).
-  std::chrono::milliseconds wait_bound{1000};
+  std::chrono::milliseconds wait_bound = kWaitBound;
   // Our MIDI output port, registered before the client is activated when
   // not empty (as OpenOutput would later): a port made on an active client
   // costs the server a graph change while the user waits.

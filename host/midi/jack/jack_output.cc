@@ -1,14 +1,22 @@
 #include "host/midi/jack/jack_output.h"
 
+#include <chrono>
+#include <string>
+
 #include "host/midi/jack/server_presence.h"
-#include "host/midi/midi_error.h"
 #include "host/safe_text.h"
 
 namespace host {
 namespace {
 
-// One second: the client's bound on every wait for the server.
-constexpr const char* kBoundWords = "1 s";
+// The client's bound on every wait for the server, as the user reads it:
+// whole seconds as seconds, else milliseconds.
+std::string BoundWords() {
+  using std::chrono::seconds;
+  auto ms = jack::kWaitBound;
+  if (ms % seconds(1) == ms.zero()) return std::to_string(ms / seconds(1)) + " s";
+  return std::to_string(ms.count()) + " ms";
+}
 
 class JackOutput : public MessageOutput {
  public:
@@ -20,7 +28,7 @@ class JackOutput : public MessageOutput {
   bool Send(const std::vector<std::uint8_t>& message) override {
     if (client_->server_gone()) return Fail(jack::JackError::kServerGone);
     if (!destination_.empty() && !client_->HasInputPort(destination_)) {
-      failure_ = {MidiError::kPortGone, "the MIDI port " + destination_ + " has gone"};
+      failure_ = PortGone(destination_);
       return false;
     }
     std::error_code e = client_->Send(message);
@@ -55,7 +63,7 @@ class JackOutput : public MessageOutput {
 std::string JackServerFailure(std::error_code error) {
   std::string server = "the JACK server \"" + SafeText(jack::ServerName()) + "\"";
   if (error == jack::JackError::kServerGone) return server + " went away";
-  if (error == jack::JackError::kTimedOut) return server + " did not answer within " + kBoundWords;
+  if (error == jack::JackError::kTimedOut) return server + " did not answer within " + BoundWords();
   if (error == jack::JackError::kNoServer) return server + " is not running";
   return error.message() + " (" + server + ")";
 }
@@ -72,8 +80,7 @@ OpenedOutput OpenJackOutput(std::unique_ptr<jack::JackClient> client, const Port
   if (choice.kind == PortChoice::Kind::kPort) {
     destination = choice.port.name;
     std::error_code e = client->Connect(destination);
-    if (e == jack::JackError::kPortNotFound)
-      return {nullptr, {MidiError::kPortGone, "the MIDI port " + destination + " has gone"}};
+    if (e == jack::JackError::kPortNotFound) return {nullptr, PortGone(destination)};
     if (e) return {nullptr, {e, JackServerFailure(e)}};
   }
   return {std::make_unique<JackOutput>(std::move(client), destination), {}};

@@ -53,7 +53,7 @@ class RtMidiOutput : public MessageOutput {
 
   bool Send(const std::vector<std::uint8_t>& message) override {
     if (!destination_.empty() && !DestinationPresent()) {
-      failure_ = {MidiError::kPortGone, "the MIDI port " + destination_ + " has gone"};
+      failure_ = PortGone(destination_);
       return false;
     }
     error_ = {};
@@ -111,7 +111,7 @@ OpenedOutput OpenAlsaOutput(const PortChoice& choice) {
         out->openPort(i, kVirtualPortName);
         return {std::make_unique<RtMidiOutput>(std::move(out), choice.port.name), {}};
       }
-      return {nullptr, {MidiError::kPortGone, "the MIDI port " + choice.port.name + " has gone"}};
+      return {nullptr, PortGone(choice.port.name)};
     }
     if (choice.kind == PortChoice::Kind::kVirtual) {
       auto out = NewAlsaRtMidiOut();
