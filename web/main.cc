@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/glyf.h"
-#include "host/midi/midi_assembler.h"
+#include "frontend/midi_assembler.h"
 #include "pc/sim/cp437.h"
 #include "pc/sim/machine.h"
 #include "web/browser_key.h"

@@ -1,5 +1,5 @@
 // What the page tells the user about its messages, in glyf's words: glyf's
-// delivery log (host/status) for each place the page's messages have gone,
+// delivery log (frontend/) for each place the page's messages have gone,
 // and the one they go to now. The page's script says where that is (an
 // output it chose, connected or gone, or none: kept for the .syx download)
 // and what became of each message it was handed.
@@ -17,7 +17,7 @@
 #include <span>
 #include <string>
 
-#include "host/status/delivery_log.h"
+#include "frontend/delivery_log.h"
 
 namespace web {
 

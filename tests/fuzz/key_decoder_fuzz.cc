@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal/key_decoder.h"
+#include "glyf/terminal/key_decoder.h"
 
 namespace {
 

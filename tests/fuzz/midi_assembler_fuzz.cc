@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/midi/midi_assembler.h"
+#include "frontend/midi_assembler.h"
 
 namespace {
 

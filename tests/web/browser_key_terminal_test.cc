@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "host/terminal/key_parser.h"
+#include "glyf/terminal/key_parser.h"
 #include "web/browser_key.h"
 
 namespace web {

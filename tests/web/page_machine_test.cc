@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/glyf.h"
-#include "host/status/name_reading.h"
+#include "frontend/name_reading.h"
 #include "pc/key_codes.h"
 #include "support/sim_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/name_message_test_base.h"
+#include "frontend/name_message_test_base.h"
 
 namespace web {
 namespace {

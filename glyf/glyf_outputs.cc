@@ -1,0 +1,78 @@
+#include "glyf/glyf_outputs.h"
+
+#include "glyf/midi/file/file_output.h"
+#include "glyf/system/safe_text.h"
+
+namespace host {
+namespace {
+
+std::string Quoted(const std::string& s) {
+  return "\"" + SafeText(s) + "\"";
+}
+
+// How the user asked for the port, for a message that refuses it.
+std::string Request(const Options& options) {
+  return Quoted(*options.port) + (options.port_from_environment ? " (from GLYF_PORT)" : "");
+}
+
+// Adds an opened output; false (with the error set) when it did not open.
+bool Add(OpenedOutput opened, GlyfOutputs& result, const std::string& context = "") {
+  if (!opened.output) {
+    result.error = context + opened.failure.text;
+    return false;
+  }
+  result.outputs.push_back(std::move(opened.output));
+  return true;
+}
+
+}  // namespace
+
+GlyfOutputs OpenGlyfOutputs(const Options& options, MidiSystems& systems) {
+  GlyfOutputs result;
+  const MidiSystem& midi = systems.found();
+  PortChoice choice = ChoosePort(midi, options.port);
+  switch (choice.kind) {
+    case PortChoice::Kind::kNotFound:
+      result.error = "no MIDI output port matches " + Request(options) + "\n" + ListPorts(midi);
+      return result;
+    case PortChoice::Kind::kAmbiguous:
+      result.error = std::to_string(choice.matches.size()) + " MIDI output ports match " +
+                     Request(options) + "; give the whole name, or its number:\n" +
+                     ListPorts(midi, choice.matches);
+      return result;
+    case PortChoice::Kind::kNoSystem: {
+      std::filesystem::path file = options.syx ? *options.syx : options.drive / "GLYF.SYX";
+      if (!options.syx && !Add(OpenSyxFile(file, Links::kRefuse), result)) return result;
+      std::string why = systems.problem().empty() ? "no MIDI system runs" : systems.problem();
+      result.notice = why + "; messages go to " + SafeText(file.string());
+      result.destination = {SafeText(file.string()), true, why, ""};
+      break;
+    }
+    case PortChoice::Kind::kPort:
+    case PortChoice::Kind::kVirtual: {
+      MidiApi api = choice.kind == PortChoice::Kind::kPort ? choice.port.api : choice.api;
+      if (!Add(systems.Open(choice), result, "cannot open the MIDI output: ")) return result;
+      if (choice.kind == PortChoice::Kind::kPort) {
+        result.notice = std::string("MIDI out to ") + ApiName(choice.port.api) + " port " +
+                        Quoted(choice.port.name) + "; --port picks another (see --list)";
+        result.destination.name = std::string(ApiName(api)) + ":" + SafeText(choice.port.name);
+      } else {
+        result.notice = std::string("MIDI out on virtual ") + ApiName(choice.api) + " port " +
+                        Quoted(kVirtualPortName) + "; connect it, or pick one with --port";
+        std::string own = result.outputs.front()->own_port();
+        result.destination.name =
+            std::string(ApiName(api)) + ":" + SafeText(own.empty() ? kVirtualPortName : own);
+      }
+      if (options.syx) {
+        result.notice += "; also to " + SafeText(options.syx->string());
+        result.destination.also_kept = SafeText(options.syx->string());
+      }
+      break;
+    }
+  }
+  if (options.syx && !Add(OpenSyxFile(*options.syx), result)) return result;
+  if (options.trace && !Add(OpenHexTrace(*options.trace), result)) return result;
+  return result;
+}
+
+}  // namespace host

@@ -1,0 +1,82 @@
+#include "glyf/midi/jack/jack_output.h"
+
+#include "glyf/midi/jack/server_presence.h"
+#include "glyf/midi/midi_error.h"
+#include "glyf/system/safe_text.h"
+
+namespace host {
+namespace {
+
+// One second: the client's bound on every wait for the server.
+constexpr const char* kBoundWords = "1 s";
+
+class JackOutput : public MessageOutput {
+ public:
+  JackOutput(std::unique_ptr<jack::JackClient> client, std::string destination)
+      : client_(std::move(client)), destination_(std::move(destination)) {}
+  // Waits (bounded) for the cycle after the last message, so that it arrives.
+  ~JackOutput() override { client_->Close(); }
+
+  bool Send(const std::vector<std::uint8_t>& message) override {
+    if (client_->server_gone()) return Fail(jack::JackError::kServerGone);
+    if (!destination_.empty() && !client_->HasInputPort(destination_)) {
+      failure_ = {MidiError::kPortGone, "the MIDI port " + destination_ + " has gone"};
+      return false;
+    }
+    std::error_code e = client_->Send(message);
+    return e ? Fail(e) : true;
+  }
+
+  Reach reach() const override {
+    if (client_->server_gone()) return Reach::kGone;
+    if (!destination_.empty() && !client_->HasInputPort(destination_)) return Reach::kGone;
+    return client_->IsConnected() ? Reach::kConnected : Reach::kNotConnected;
+  }
+  int change_fd() const override { return client_->change_fd(); }
+  void TakeChange() override { client_->TakeChange(); }
+  std::string own_port() const override { return client_->output_name(); }
+
+ private:
+  bool Fail(std::error_code e) {
+    if (e == jack::JackError::kTooLarge)
+      failure_ = {e, "the message is too large for one JACK MIDI event (at most " +
+                         std::to_string(client_->max_message_bytes()) + " bytes)"};
+    else
+      failure_ = {e, JackServerFailure(e)};
+    return false;
+  }
+
+  std::unique_ptr<jack::JackClient> client_;
+  std::string destination_;  // empty for our port alone
+};
+
+}  // namespace
+
+std::string JackServerFailure(std::error_code error) {
+  std::string server = "the JACK server \"" + SafeText(jack::ServerName()) + "\"";
+  if (error == jack::JackError::kServerGone) return server + " went away";
+  if (error == jack::JackError::kTimedOut) return server + " did not answer within " + kBoundWords;
+  if (error == jack::JackError::kNoServer) return server + " is not running";
+  return error.message() + " (" + server + ")";
+}
+
+OpenedOutput OpenJackOutput(std::unique_ptr<jack::JackClient> client, const PortChoice& choice) {
+  if (!client) {
+    std::error_code e = jack::JackError::kNoServer;
+    return {nullptr, {e, JackServerFailure(e)}};
+  }
+  if (client->output_name().empty())
+    if (std::error_code e = client->OpenOutput(kVirtualPortName))
+      return {nullptr, {e, JackServerFailure(e)}};
+  std::string destination;
+  if (choice.kind == PortChoice::Kind::kPort) {
+    destination = choice.port.name;
+    std::error_code e = client->Connect(destination);
+    if (e == jack::JackError::kPortNotFound)
+      return {nullptr, {MidiError::kPortGone, "the MIDI port " + destination + " has gone"}};
+    if (e) return {nullptr, {e, JackServerFailure(e)}};
+  }
+  return {std::make_unique<JackOutput>(std::move(client), destination), {}};
+}
+
+}  // namespace host
