@@ -5,7 +5,7 @@
 
 #include "frontend/name_reading.h"
 
-namespace host {
+namespace frontend {
 namespace {
 
 // The length of the UTF-8 sequence that starts with this byte.
@@ -186,4 +186,4 @@ std::string DeliveryLog::Summary() const {
   return line;
 }
 
-}  // namespace host
+}  // namespace frontend

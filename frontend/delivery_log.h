@@ -12,7 +12,7 @@
 #include <span>
 #include <string>
 
-namespace host {
+namespace frontend {
 
 // Whether a message handed to the destination reaches anyone.
 enum class Reach {
@@ -80,4 +80,4 @@ class DeliveryLog {
 // The terminal columns the text takes at most (see StatusLine).
 int ColumnsOf(const std::string& text);
 
-}  // namespace host
+}  // namespace frontend

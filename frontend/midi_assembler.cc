@@ -1,6 +1,6 @@
 #include "frontend/midi_assembler.h"
 
-namespace host {
+namespace frontend {
 namespace {
 
 constexpr std::uint8_t kSysExStart = 0xF0;
@@ -100,4 +100,4 @@ void MidiAssembler::Put(std::uint8_t byte, std::vector<Message>& out) {
   }
 }
 
-}  // namespace host
+}  // namespace frontend

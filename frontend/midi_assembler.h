@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace host {
+namespace frontend {
 
 class MidiAssembler {
  public:
@@ -37,4 +37,4 @@ class MidiAssembler {
   std::size_t dropped_ = 0;
 };
 
-}  // namespace host
+}  // namespace frontend

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-namespace host {
+namespace frontend {
 namespace {
 
 constexpr std::size_t kMaxNameLength = 16;
@@ -75,4 +75,4 @@ std::optional<std::string> NameInMessage(std::span<const std::uint8_t> message) 
   return name;
 }
 
-}  // namespace host
+}  // namespace frontend

@@ -9,11 +9,11 @@
 #include <span>
 #include <string>
 
-namespace host {
+namespace frontend {
 
 // The name, or nothing when the bytes are not a whole name message. The
 // K2000 codes {, | and } as space, ! and " (app::CharacterCode): those come
 // back as the latter.
 std::optional<std::string> NameInMessage(std::span<const std::uint8_t> message);
 
-}  // namespace host
+}  // namespace frontend

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace host {
+namespace glyf {
 
 pc::sim::MachineOptions MachineOptionsFor(const Options& options) {
   pc::sim::MachineOptions machine_options;
@@ -40,4 +40,4 @@ bool CardOutput::Put(std::uint8_t byte) {
   return delivered;
 }
 
-}  // namespace host
+}  // namespace glyf

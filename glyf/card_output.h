@@ -19,7 +19,7 @@
 #include "glyf/options.h"
 #include "pc/sim/machine.h"
 
-namespace host {
+namespace glyf {
 
 // The card where --mpu puts it, the drive folder as C:, and the monochrome
 // adapter for --mono or NO_COLOR.
@@ -27,7 +27,7 @@ pc::sim::MachineOptions MachineOptionsFor(const Options& options);
 
 class CardOutput {
  public:
-  CardOutput(std::vector<std::unique_ptr<MessageOutput>>& outputs, DeliveryLog& log)
+  CardOutput(std::vector<std::unique_ptr<MessageOutput>>& outputs, frontend::DeliveryLog& log)
       : outputs_(outputs), log_(log) {}
 
   void Attach(pc::sim::Machine& machine);
@@ -41,10 +41,10 @@ class CardOutput {
   bool Put(std::uint8_t byte);
 
   std::vector<std::unique_ptr<MessageOutput>>& outputs_;
-  DeliveryLog& log_;
-  MidiAssembler assembler_;
-  std::vector<MidiAssembler::Message> messages_;
+  frontend::DeliveryLog& log_;
+  frontend::MidiAssembler assembler_;
+  std::vector<frontend::MidiAssembler::Message> messages_;
   std::string failure_;
 };
 
-}  // namespace host
+}  // namespace glyf

@@ -7,7 +7,7 @@
 
 #include "glyf/system/safe_text.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 constexpr mode_t kPrivateFolderMode = 0700;
@@ -46,4 +46,4 @@ std::string SendDriveProblem(const std::filesystem::path& drive) {
   return {};
 }
 
-}  // namespace host
+}  // namespace glyf

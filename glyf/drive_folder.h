@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-namespace host {
+namespace glyf {
 
 // Makes the folder and any missing folder above it; why it cannot be drive C:,
 // or empty when it can.
@@ -18,4 +18,4 @@ std::string PrepareDrive(const std::filesystem::path& drive);
 // person); empty when it can.
 std::string SendDriveProblem(const std::filesystem::path& drive);
 
-}  // namespace host
+}  // namespace glyf

@@ -3,7 +3,7 @@
 #include "glyf/midi/file/file_output.h"
 #include "glyf/system/safe_text.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 std::string Quoted(const std::string& s) {
@@ -75,4 +75,4 @@ GlyfOutputs OpenGlyfOutputs(const Options& options, MidiSystems& systems) {
   return result;
 }
 
-}  // namespace host
+}  // namespace glyf

@@ -13,13 +13,13 @@
 #include "glyf/midi/midi_systems.h"
 #include "glyf/options.h"
 
-namespace host {
+namespace glyf {
 
 struct GlyfOutputs {
   // In the order they are sent to; the first is where the messages go, the
   // rest keep copies.
   std::vector<std::unique_ptr<MessageOutput>> outputs;
-  Destination destination;
+  frontend::Destination destination;
   std::string notice;  // shown before the screen, after "glyf: "
   std::string error;   // when not empty, glyf cannot start: why
 };
@@ -27,4 +27,4 @@ struct GlyfOutputs {
 // Opens the chosen port's output on `systems`, once a run.
 GlyfOutputs OpenGlyfOutputs(const Options& options, MidiSystems& systems);
 
-}  // namespace host
+}  // namespace glyf

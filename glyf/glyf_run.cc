@@ -31,7 +31,7 @@
 #include "glyf/terminal/terminal_io.h"
 #include "pc/sim/machine.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 // Video memory at start: the terminal's own text, which the program never
@@ -254,7 +254,7 @@ class TerminalRun {
   SignalScope signals_;
   std::string paint_;
   NoticeLine notice_;  // where messages go, as printed before the screen
-  DeliveryLog log_;
+  frontend::DeliveryLog log_;
   StatusRow status_row_;
   CardOutput card_;
   int early_signal_ = 0;  // a job-control key typed before the first key wait
@@ -301,4 +301,4 @@ GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<v
   return run.Run(program);
 }
 
-}  // namespace host
+}  // namespace glyf

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace glyf {
 
 struct GlyfIo {
   int in = 0;
@@ -26,4 +26,4 @@ struct GlyfEnd {
 GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<void()>& program,
                 GlyfIo io);
 
-}  // namespace host
+}  // namespace glyf

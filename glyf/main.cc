@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  host::GlyfEnd end = host::RunGlyf(arguments, [] { app::GlyfMain(); }, {});
+  glyf::GlyfEnd end = glyf::RunGlyf(arguments, [] { app::GlyfMain(); }, {});
   if (end.signal_number != 0) {
     // Ended as the signal would have ended it, once the terminal is restored.
     ::signal(end.signal_number, SIG_DFL);

@@ -7,7 +7,7 @@
 #include "app/exit_status.h"
 #include "base/version.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 constexpr std::uint32_t kHighestBase = 0xFFFE;  // the card needs the port above its base too
@@ -258,4 +258,4 @@ Options set up the simulated PC; the program itself takes no arguments.
 )" + ExitStatusHelp();
 }
 
-}  // namespace host
+}  // namespace glyf

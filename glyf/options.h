@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace glyf {
 
 struct Options {
   std::filesystem::path drive;  // the folder that stands for C:
@@ -49,4 +49,4 @@ void TakePortFromEnvironment(Options& options, const char* glyf_port);
 std::string HelpText();
 std::string VersionText();
 
-}  // namespace host
+}  // namespace glyf

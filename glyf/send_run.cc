@@ -13,7 +13,7 @@
 #include "glyf/terminal/terminal_io.h"
 #include "pc/sim/machine.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 // The line the program printed last, from the screen it drew: the one above
@@ -62,7 +62,7 @@ std::vector<pc::KeyCode> SendKeys(const std::vector<std::string>& names) {
 GlyfEnd SendNames(const Options& options, GlyfOutputs& outputs,
                   const std::function<void()>& program, const GlyfIo& io) {
   pc::sim::Machine machine(MachineOptionsFor(options));
-  DeliveryLog log(outputs.destination, outputs.outputs.front()->reach());
+  frontend::DeliveryLog log(outputs.destination, outputs.outputs.front()->reach());
   CardOutput card(outputs.outputs, log);
   card.Attach(machine);
   // One key each time the program reads one, as a typist's keys come.
@@ -94,4 +94,4 @@ GlyfEnd SendNames(const Options& options, GlyfOutputs& outputs,
   return {status, 0};
 }
 
-}  // namespace host
+}  // namespace glyf

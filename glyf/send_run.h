@@ -13,7 +13,7 @@
 #include "glyf/options.h"
 #include "pc/key_codes.h"
 
-namespace host {
+namespace glyf {
 
 // Why the field would refuse the name (the program's own rule); empty when it
 // takes it.
@@ -26,4 +26,4 @@ std::vector<pc::KeyCode> SendKeys(const std::vector<std::string>& names);
 GlyfEnd SendNames(const Options& options, GlyfOutputs& outputs,
                   const std::function<void()>& program, const GlyfIo& io);
 
-}  // namespace host
+}  // namespace glyf

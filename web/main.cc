@@ -124,8 +124,8 @@ EMSCRIPTEN_KEEPALIVE int GlyfRun(int mono) {
   pc::sim::Machine machine(web::PageMachineOptions(mono != 0, kDriveFolder));
   machine.SetClock(pc::sim::HostTickClock());
 
-  host::MidiAssembler assembler;
-  std::vector<host::MidiAssembler::Message> messages;
+  frontend::MidiAssembler assembler;
+  std::vector<frontend::MidiAssembler::Message> messages;
   machine.SetMidiSink([&](std::uint8_t byte) {
     assembler.Put(byte, messages);
     bool delivered = true;

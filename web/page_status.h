@@ -44,12 +44,12 @@ class PageStatus {
   void OutputChanged(OutputState state, const std::string& id, const std::string& name);
   void Handled(std::span<const std::uint8_t> message, SendOutcome outcome);
 
-  const host::DeliveryLog& log() const { return *current_; }
+  const frontend::DeliveryLog& log() const { return *current_; }
 
  private:
   // By output id; the empty id is the download.
-  std::map<std::string, host::DeliveryLog> logs_;
-  host::DeliveryLog* current_ = nullptr;
+  std::map<std::string, frontend::DeliveryLog> logs_;
+  frontend::DeliveryLog* current_ = nullptr;
 };
 
 }  // namespace web

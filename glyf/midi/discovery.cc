@@ -10,7 +10,7 @@
 #include "glyf/midi/jack/server_presence.h"
 #include "glyf/midi/rtmidi/rtmidi_api.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 void SilentAlsa(const char*, int, const char*, int, const char*, ...) {}
@@ -61,4 +61,4 @@ FoundMidi DiscoverMidiSystems() {
   return found;
 }
 
-}  // namespace host
+}  // namespace glyf

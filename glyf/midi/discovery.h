@@ -10,7 +10,7 @@
 #include "glyf/midi/jack/jack_client.h"
 #include "glyf/midi/ports.h"
 
-namespace host {
+namespace glyf {
 
 // Keeps alsa-lib and libjack from printing on stderr, and JACK from being
 // started just to look.
@@ -25,4 +25,4 @@ struct FoundMidi {
 // The output ports of every MIDI system that runs.
 FoundMidi DiscoverMidiSystems();
 
-}  // namespace host
+}  // namespace glyf

@@ -6,7 +6,7 @@
 #include "glyf/midi/jack/jack_output.h"
 #include "glyf/midi/rtmidi/rtmidi_output.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 class FoundMidiSystems : public MidiSystems {
@@ -33,4 +33,4 @@ std::unique_ptr<MidiSystems> NewMidiSystems() {
   return std::make_unique<FoundMidiSystems>(DiscoverMidiSystems());
 }
 
-}  // namespace host
+}  // namespace glyf

@@ -6,8 +6,8 @@
 
 #include "glyf/midi/midi_systems.h"
 
-namespace host {
+namespace glyf {
 
 std::unique_ptr<MidiSystems> NewMidiSystems();
 
-}  // namespace host
+}  // namespace glyf

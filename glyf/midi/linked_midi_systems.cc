@@ -2,10 +2,10 @@
 #include "glyf/midi/found_midi_systems.h"
 #include "glyf/midi/midi_systems.h"
 
-namespace host {
+namespace glyf {
 
 std::unique_ptr<MidiSystems> FindMidiSystems() {
   return NewMidiSystems();
 }
 
-}  // namespace host
+}  // namespace glyf

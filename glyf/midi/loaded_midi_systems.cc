@@ -12,7 +12,7 @@
 #include "glyf/midi/jack/server_presence.h"
 #include "glyf/midi/midi_systems.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 constexpr const char* kModuleName = "glyf-midi.so";
@@ -72,4 +72,4 @@ std::unique_ptr<MidiSystems> FindMidiSystems() {
   return std::make_unique<NoMidiSystems>(why);
 }
 
-}  // namespace host
+}  // namespace glyf

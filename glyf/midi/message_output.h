@@ -10,7 +10,7 @@
 
 #include "frontend/delivery_log.h"
 
-namespace host {
+namespace glyf {
 
 // Why an output failed: the kind (an errno for files, a MidiError for MIDI
 // systems) and the words the user is shown, naming the file or port.
@@ -26,7 +26,7 @@ class MessageOutput {
   virtual bool Send(const std::vector<std::uint8_t>& message) = 0;
   const OutputFailure& failure() const { return failure_; }
   // Whether a message sent now would reach anyone; a file keeps them all.
-  virtual Reach reach() const { return Reach::kKept; }
+  virtual frontend::Reach reach() const { return frontend::Reach::kKept; }
   // Readable when reach() may have changed (a connection made or broken, the
   // server gone), for the key wait's poll; -1 when it never changes.
   virtual int change_fd() const { return -1; }
@@ -46,4 +46,4 @@ struct OpenedOutput {
   OutputFailure failure;  // when output is null
 };
 
-}  // namespace host
+}  // namespace glyf

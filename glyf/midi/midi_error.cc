@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace host {
+namespace glyf {
 namespace {
 
 class Category : public std::error_category {
@@ -50,4 +50,4 @@ const std::error_category& MidiCategory() {
   return category;
 }
 
-}  // namespace host
+}  // namespace glyf

@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-namespace host {
+namespace glyf {
 
 enum class MidiError {
   // As RtMidi reports them (RtMidiError::Type).
@@ -31,7 +31,7 @@ inline std::error_code make_error_code(MidiError e) {
   return {static_cast<int>(e), MidiCategory()};
 }
 
-}  // namespace host
+}  // namespace glyf
 
 template <>
-struct std::is_error_code_enum<host::MidiError> : std::true_type {};
+struct std::is_error_code_enum<glyf::MidiError> : std::true_type {};

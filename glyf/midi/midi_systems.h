@@ -12,7 +12,7 @@
 #include "glyf/midi/message_output.h"
 #include "glyf/midi/ports.h"
 
-namespace host {
+namespace glyf {
 
 class MidiSystems {
  public:
@@ -32,4 +32,4 @@ class MidiSystems {
 // the tests link it in.
 std::unique_ptr<MidiSystems> FindMidiSystems();
 
-}  // namespace host
+}  // namespace glyf

@@ -6,7 +6,7 @@
 
 #include "glyf/system/safe_text.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 std::string Lower(std::string s) {
@@ -125,4 +125,4 @@ PortChoice ChoosePort(const MidiSystem& system, const std::optional<std::string>
   return choice;
 }
 
-}  // namespace host
+}  // namespace glyf

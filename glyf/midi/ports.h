@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace glyf {
 
 enum class MidiApi { kAlsa, kJack };
 const char* ApiName(MidiApi api);  // "alsa", "jack"
@@ -55,4 +55,4 @@ struct PortChoice {
 // on that system, else no system.
 PortChoice ChoosePort(const MidiSystem& system, const std::optional<std::string>& request);
 
-}  // namespace host
+}  // namespace glyf

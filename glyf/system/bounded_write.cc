@@ -10,7 +10,7 @@
 
 #include "glyf/system/signals.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -66,4 +66,4 @@ WriteResult WriteBounded(int fd, std::string_view bytes, std::chrono::millisecon
   return {WriteResult::End::kWritten, {}, done};
 }
 
-}  // namespace host
+}  // namespace glyf

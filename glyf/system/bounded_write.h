@@ -12,7 +12,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace host {
+namespace glyf {
 
 // How long a write goes on waiting once an ending signal has come.
 inline constexpr std::chrono::milliseconds kWriteAfterStopLimit{300};
@@ -26,4 +26,4 @@ struct WriteResult {
 
 WriteResult WriteBounded(int fd, std::string_view bytes, std::chrono::milliseconds stall_limit);
 
-}  // namespace host
+}  // namespace glyf

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace host {
+namespace glyf {
 namespace {
 
 void AppendEscaped(std::string& out, std::uint8_t byte) {
@@ -64,4 +64,4 @@ std::string SafeLines(std::string_view text) {
   return out;
 }
 
-}  // namespace host
+}  // namespace glyf

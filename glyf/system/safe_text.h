@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+namespace glyf {
 
 // Every C0 control, DEL, C1 control (U+0080-U+009F) and byte that is not
 // part of well-formed UTF-8 is shown as \xHH, one per byte; the rest is kept.
@@ -16,4 +16,4 @@ std::string SafeText(std::string_view text);
 // The same, line by line: the line ends stay.
 std::string SafeLines(std::string_view text);
 
-}  // namespace host
+}  // namespace glyf

@@ -8,7 +8,7 @@
 
 #include "glyf/terminal/raw_terminal.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 int g_wake[2] = {-1, -1};
@@ -127,4 +127,4 @@ void SignalScope::Install(int number, void (*handler)(int)) {
   saved_.push_back({number, old});
 }
 
-}  // namespace host
+}  // namespace glyf

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace host {
+namespace glyf {
 
 class SignalScope {
  public:
@@ -43,4 +43,4 @@ class SignalScope {
 int SignalWakeFd();
 int PendingStopSignal();
 
-}  // namespace host
+}  // namespace glyf

@@ -2,7 +2,7 @@
 
 #include "glyf/terminal/terminal_io.h"
 
-namespace host {
+namespace glyf {
 
 CursorReport AskCursorPosition(int out, KeyReader& reader, SignalScope& signals,
                                std::chrono::milliseconds wait) {
@@ -32,4 +32,4 @@ CursorReport AskCursorPosition(int out, KeyReader& reader, SignalScope& signals,
   return report;
 }
 
-}  // namespace host
+}  // namespace glyf

@@ -9,7 +9,7 @@
 #include "glyf/system/signals.h"
 #include "glyf/terminal/key_reader.h"
 
-namespace host {
+namespace glyf {
 
 inline constexpr std::chrono::milliseconds kCursorReportWait{1000};
 
@@ -26,4 +26,4 @@ struct CursorReport {
 CursorReport AskCursorPosition(int out, KeyReader& reader, SignalScope& signals,
                                std::chrono::milliseconds wait = kCursorReportWait);
 
-}  // namespace host
+}  // namespace glyf

@@ -4,7 +4,7 @@
 
 #include "pc/sim/keyboard.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 int SignalFor(JobControlKey job) {
@@ -42,4 +42,4 @@ DecodeResult DecodeInput(std::string_view bytes, const DecoderOptions& options, 
   return r;
 }
 
-}  // namespace host
+}  // namespace glyf

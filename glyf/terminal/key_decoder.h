@@ -11,7 +11,7 @@
 #include "glyf/terminal/key_parser.h"
 #include "pc/key_codes.h"
 
-namespace host {
+namespace glyf {
 
 struct InputEvent {
   enum class Kind { kKey, kCursorReport, kSignal };
@@ -31,4 +31,4 @@ struct DecodeResult {
 // As ParseInput, with each key as the PC's key code.
 DecodeResult DecodeInput(std::string_view bytes, const DecoderOptions& options, bool pause);
 
-}  // namespace host
+}  // namespace glyf

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-namespace host {
+namespace glyf {
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
@@ -348,4 +348,4 @@ ParseResult ParseInput(std::string_view bytes, const DecoderOptions& options, bo
   return r;
 }
 
-}  // namespace host
+}  // namespace glyf

@@ -14,7 +14,7 @@
 
 #include "pc/sim/keyboard.h"
 
-namespace host {
+namespace glyf {
 
 using pc::sim::Key;
 using pc::sim::KeyPress;
@@ -63,4 +63,4 @@ inline constexpr std::size_t kMaxSequenceBytes = 32;
 // settled now: a lone ESC is the Escape key.
 ParseResult ParseInput(std::string_view bytes, const DecoderOptions& options, bool pause);
 
-}  // namespace host
+}  // namespace glyf

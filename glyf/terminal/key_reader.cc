@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace host {
+namespace glyf {
 
 std::chrono::milliseconds EscapeWaitFrom(const char* escdelay) {
   if (escdelay == nullptr || *escdelay == '\0') return kEscapeWait;
@@ -68,4 +68,4 @@ KeyReader::Status KeyReader::Read(std::vector<InputEvent>& events,
   }
 }
 
-}  // namespace host
+}  // namespace glyf

@@ -9,7 +9,7 @@
 
 #include "glyf/terminal/key_decoder.h"
 
-namespace host {
+namespace glyf {
 
 // A lone ESC is the Escape key once no byte has followed it this long: long
 // enough for the rest of a key's sequence to cross a slow ssh link.
@@ -49,4 +49,4 @@ class KeyReader {
   std::string pending_;
 };
 
-}  // namespace host
+}  // namespace glyf

@@ -5,11 +5,11 @@
 #include "frontend/delivery_log.h"
 #include "glyf/terminal/painter.h"
 
-namespace host {
+namespace glyf {
 
 void NoticeLine::Place(const CursorReport& cursor, TerminalSize size) {
   int columns = std::max(size.columns, 1);
-  rows_ = (ColumnsOf(text_) - 1 + columns - 1) / columns;  // less its line end
+  rows_ = (frontend::ColumnsOf(text_) - 1 + columns - 1) / columns;  // less its line end
   first_row_ = cursor.row - rows_;
   lost_ = !cursor.answered || first_row_ < 1;
 }
@@ -34,4 +34,4 @@ bool NoticeLine::GoneFromView(pc::sim::Machine& machine, std::uint16_t unknown_c
   return false;
 }
 
-}  // namespace host
+}  // namespace glyf

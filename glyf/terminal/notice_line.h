@@ -13,7 +13,7 @@
 #include "glyf/terminal/terminal_io.h"
 #include "pc/sim/machine.h"
 
-namespace host {
+namespace glyf {
 
 class NoticeLine {
  public:
@@ -37,4 +37,4 @@ class NoticeLine {
   bool lost_ = false;
 };
 
-}  // namespace host
+}  // namespace glyf

@@ -4,7 +4,7 @@
 
 #include "pc/sim/cp437.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 // The PC's colour order (blue 1, green 2, red 4) against ANSI's (red 1,
@@ -270,4 +270,4 @@ void ScreenPainter::Leave(pc::sim::Machine& machine, TerminalSize size, std::str
   cursor_visible_ = 1;
 }
 
-}  // namespace host
+}  // namespace glyf

@@ -19,7 +19,7 @@
 #include "glyf/terminal/terminal_io.h"
 #include "pc/sim/machine.h"
 
-namespace host {
+namespace glyf {
 
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenColumns = 80;
@@ -110,4 +110,4 @@ class ScreenPainter {
   int clears_ = 0;
 };
 
-}  // namespace host
+}  // namespace glyf

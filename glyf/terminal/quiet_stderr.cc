@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace host {
+namespace glyf {
 
 QuietStderr::QuietStderr(int err) : err_(err) {
   if (!::isatty(err)) return;
@@ -21,4 +21,4 @@ void QuietStderr::Restore() {
   saved_ = -1;
 }
 
-}  // namespace host
+}  // namespace glyf

@@ -2,7 +2,7 @@
 // stderr goes to /dev/null when it is a terminal, and comes back on Restore.
 #pragma once
 
-namespace host {
+namespace glyf {
 
 class QuietStderr {
  public:
@@ -17,4 +17,4 @@ class QuietStderr {
   int saved_ = -1;
 };
 
-}  // namespace host
+}  // namespace glyf

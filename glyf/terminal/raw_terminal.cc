@@ -10,7 +10,7 @@
 
 #include "glyf/terminal/terminal_io.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 constexpr const char* kModifyOtherKeysOn = "\x1b[>4;1m";
@@ -107,4 +107,4 @@ void RawTerminal::LeaveFromSignal() {
   RestoreOutputFlags();
 }
 
-}  // namespace host
+}  // namespace glyf

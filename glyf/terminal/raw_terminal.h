@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace host {
+namespace glyf {
 
 class RawTerminal {
  public:
@@ -45,4 +45,4 @@ class RawTerminal {
   std::uint8_t erase_ = 0x7F;
 };
 
-}  // namespace host
+}  // namespace glyf

@@ -2,7 +2,7 @@
 
 #include "glyf/terminal/painter.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 // Save the cursor, its colours and rendition; go to the row at column 1.
@@ -19,7 +19,8 @@ bool HasRow(TerminalSize size) {
 
 }  // namespace
 
-void StatusRow::Paint(const DeliveryLog& log, TerminalSize size, int clears, std::string& out) {
+void StatusRow::Paint(const frontend::DeliveryLog& log, TerminalSize size, int clears,
+                      std::string& out) {
   if (!HasRow(size)) {
     shown_.clear();
     return;
@@ -48,4 +49,4 @@ void StatusRow::Clear(TerminalSize size, std::string& out) {
   shown_.clear();
 }
 
-}  // namespace host
+}  // namespace glyf

@@ -11,7 +11,7 @@
 #include "frontend/delivery_log.h"
 #include "glyf/terminal/terminal_io.h"
 
-namespace host {
+namespace glyf {
 
 inline constexpr int kStatusRow = 26;
 
@@ -19,7 +19,7 @@ class StatusRow {
  public:
   // Appends what brings row 26 up to the log's line; `clears` is the
   // painter's count of clears so far.
-  void Paint(const DeliveryLog& log, TerminalSize size, int clears, std::string& out);
+  void Paint(const frontend::DeliveryLog& log, TerminalSize size, int clears, std::string& out);
   // Appends what blanks row 26, before the terminal goes back to the shell,
   // whose lines would otherwise mix with the status line's.
   void Clear(TerminalSize size, std::string& out);
@@ -31,4 +31,4 @@ class StatusRow {
   TerminalSize size_;
 };
 
-}  // namespace host
+}  // namespace glyf

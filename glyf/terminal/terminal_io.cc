@@ -5,7 +5,7 @@
 
 #include "glyf/system/bounded_write.h"
 
-namespace host {
+namespace glyf {
 
 bool WriteAll(int fd, std::string_view text) {
   return WriteBounded(fd, text, kTerminalStallLimit).end == WriteResult::End::kWritten;
@@ -17,4 +17,4 @@ TerminalSize SizeOf(int fd) {
   return {ws.ws_row, ws.ws_col};
 }
 
-}  // namespace host
+}  // namespace glyf

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string_view>
 
-namespace host {
+namespace glyf {
 
 struct TerminalSize {
   int rows = 0;
@@ -28,4 +28,4 @@ bool WriteAll(int fd, std::string_view text);
 // The window size of the terminal on fd; 0x0 when fd is no terminal.
 TerminalSize SizeOf(int fd);
 
-}  // namespace host
+}  // namespace glyf

@@ -10,7 +10,7 @@
 
 #include "name_message_test_base.h"
 
-namespace host {
+namespace frontend {
 namespace {
 
 class DeliveryLogTest : public NameMessageTest {
@@ -121,4 +121,4 @@ TEST_F(DeliveryLogTest, TheSummarySaysHowManyWentWhere) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace frontend

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace host {
+namespace frontend {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -95,4 +95,4 @@ TEST(MidiAssembler, TheLongestNameMessageStaysWholeAndOverlongSysExIsCut) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace frontend

@@ -12,7 +12,7 @@
 #include "midi/mpu401_uart.h"
 #include "support/sim_fixture.h"
 
-namespace host {
+namespace frontend {
 
 class NameMessageTest : public glyf::testing::SimTest {
  protected:
@@ -27,4 +27,4 @@ class NameMessageTest : public glyf::testing::SimTest {
   }
 };
 
-}  // namespace host
+}  // namespace frontend

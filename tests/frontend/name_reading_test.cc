@@ -10,7 +10,7 @@
 
 #include "name_message_test_base.h"
 
-namespace host {
+namespace frontend {
 namespace {
 
 class NameReading : public NameMessageTest {};
@@ -61,4 +61,4 @@ TEST_F(NameReading, OtherMessagesCarryNoName) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace frontend

@@ -11,7 +11,7 @@
 
 #include "glyf/system/signals.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 using namespace std::chrono_literals;
@@ -63,4 +63,4 @@ TEST(BoundedWrite, AClosedDescriptorFails) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace glyf

@@ -12,7 +12,7 @@
 
 #include "glyf/options.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 using Rows = std::vector<std::pair<std::string, std::string>>;
@@ -77,4 +77,4 @@ TEST(ExitStatus, HelpListsEveryStatusWithItsMeaning) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace glyf

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace host::testing {
+namespace glyf::testing {
 
 class FakeTerminal {
  public:
@@ -241,4 +241,4 @@ class FakeTerminal {
   std::tuple<int, int, int> saved_{0, 0, -1};
 };
 
-}  // namespace host::testing
+}  // namespace glyf::testing

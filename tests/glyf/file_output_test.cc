@@ -9,7 +9,7 @@
 #include <iterator>
 #include <system_error>
 
-namespace host {
+namespace glyf {
 namespace {
 
 class FileOutputs : public ::testing::Test {
@@ -84,4 +84,4 @@ TEST_F(FileOutputs, ALinkIsFollowedOnlyWhenTheUserNamedTheFile) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace glyf

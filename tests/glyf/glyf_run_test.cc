@@ -22,7 +22,7 @@
 #include "fake_terminal.h"
 #include "pc/pc.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -233,4 +233,4 @@ TEST_F(GlyfRunTest, CtrlCAndCtrlBackslashEndTheRunAsTheirSignalsWithTheTerminalR
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace glyf

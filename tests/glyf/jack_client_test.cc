@@ -15,7 +15,7 @@
 #include "jack_receiver.h"
 #include "jack_server.h"
 
-namespace host::jack {
+namespace glyf::jack {
 namespace {
 
 using glyf::testing::JackReceiver;
@@ -265,4 +265,4 @@ TEST_F(JackClientTest, EveryServerCallIsBoundedWhenStopped) {
 }
 
 }  // namespace
-}  // namespace host::jack
+}  // namespace glyf::jack

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace glyf {
 namespace {
 
 std::vector<pc::KeyCode> Keys(const DecodeResult& r) {
@@ -240,4 +240,4 @@ TEST(KeyDecoder, CursorReportOnlyWhileOneIsAwaited) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace glyf

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace glyf {
 namespace {
 
 constexpr Modifiers kShift{.shift = true};
@@ -132,4 +132,4 @@ TEST(KeyParser, SequencesOfNoKeyAreDropped) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace glyf

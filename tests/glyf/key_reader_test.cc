@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-namespace host {
+namespace glyf {
 namespace {
 
 using std::chrono::milliseconds;
@@ -141,4 +141,4 @@ TEST_F(KeyReaderTest, ADescriptorThatIsNoLongerOpenEndsTheInput) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace glyf

@@ -12,7 +12,7 @@
 
 #include "glyf/options.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 // Long option -> its short form ("" when it has none), and whether it takes
@@ -111,4 +111,4 @@ TEST(OptionDocs, GlyfTakesEverySpellingShown) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace glyf

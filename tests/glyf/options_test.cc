@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace host {
+namespace glyf {
 namespace {
 
 TEST(Options, CommandLines) {
@@ -134,4 +134,4 @@ TEST(Options, HelpNamesEveryOptionAndExitStatus) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace glyf

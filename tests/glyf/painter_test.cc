@@ -7,7 +7,7 @@
 
 #include "fake_terminal.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 using pc::sim::Adapter;
@@ -340,4 +340,4 @@ TEST_F(PainterTest, LeavingPutsTheCursorAtThePromptAndTheTerminalBack) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace glyf

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace host {
+namespace glyf {
 namespace {
 
 TEST(MidiPorts, AlsaHardwareIsACardsClient) {
@@ -149,4 +149,4 @@ TEST(MidiPorts, ListNumbersThePortsAsPortTakesThem) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace glyf

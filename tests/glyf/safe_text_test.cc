@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace host {
+namespace glyf {
 namespace {
 
 TEST(SafeText, ControlsAreShownAsHexBytes) {
@@ -46,4 +46,4 @@ TEST(SafeText, LinesKeepTheirEnds) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace glyf

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace host {
+namespace glyf {
 namespace {
 
 TEST(SendNames, RefusalsSayWhatTheFieldWouldNotTake) {
@@ -34,4 +34,4 @@ TEST(SendNames, RefusalsSayWhatTheFieldWouldNotTake) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace glyf

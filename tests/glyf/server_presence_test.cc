@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-namespace host::jack {
+namespace glyf::jack {
 namespace {
 
 class ServerPresence : public ::testing::Test {
@@ -71,4 +71,4 @@ TEST_F(ServerPresence, EachKindOfServerIsSeen) {
 }
 
 }  // namespace
-}  // namespace host::jack
+}  // namespace glyf::jack

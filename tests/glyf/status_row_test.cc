@@ -10,13 +10,13 @@
 
 #include "fake_terminal.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 const std::vector<std::uint8_t> kOtherMessage{0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};
 
 TEST(StatusRow, OnRow26OnlyAndOnlyWhenItChanged) {
-  DeliveryLog log({"jack:receiver:in", false, "", ""}, Reach::kConnected);
+  frontend::DeliveryLog log({"jack:receiver:in", false, "", ""}, frontend::Reach::kConnected);
   StatusRow row;
   std::string out;
   row.Paint(log, {25, 80}, 0, out);
@@ -39,8 +39,8 @@ TEST(StatusRow, OnRow26OnlyAndOnlyWhenItChanged) {
   EXPECT_NE(out, "") << "the painter cleared the terminal";
 
   out.clear();
-  log.SetReach(Reach::kNotConnected);
-  log.Delivered(kOtherMessage, Reach::kNotConnected);
+  log.SetReach(frontend::Reach::kNotConnected);
+  log.Delivered(kOtherMessage, frontend::Reach::kNotConnected);
   row.Paint(log, {30, 100}, 1, out);
   terminal.Feed(out);
   EXPECT_NE(out.find("\x1b[0;7m"), std::string::npos) << "nothing connected is a warning";
@@ -57,4 +57,4 @@ TEST(StatusRow, OnRow26OnlyAndOnlyWhenItChanged) {
 }
 
 }  // namespace
-}  // namespace host
+}  // namespace glyf

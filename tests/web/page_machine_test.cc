@@ -43,7 +43,7 @@ class PageMachine : public glyf::testing::SimTest {
       for (pc::KeyCode k : keys) m.PushKey(k);
     };
     run.status = RunProgram([] { app::GlyfMain(); });
-    run.name_sent = host::NameInMessage(midi_out());
+    run.name_sent = frontend::NameInMessage(midi_out());
     return run;
   }
 

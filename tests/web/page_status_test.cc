@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kColumns = 200;
 
-class PageStatusTest : public host::NameMessageTest {
+class PageStatusTest : public frontend::NameMessageTest {
  protected:
   std::string Line() const { return status.log().StatusLine(kColumns); }
   // Sends the name with this outcome; its size as the line gives it.

@@ -8,7 +8,7 @@
 #include "base/hex.h"
 #include "glyf/system/bounded_write.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 // A file output that takes no byte for this long has failed: a FIFO whose
@@ -91,4 +91,4 @@ OpenedOutput OpenHexTrace(const std::filesystem::path& path) {
   return OpenFile(path, true, Links::kFollow);
 }
 
-}  // namespace host
+}  // namespace glyf

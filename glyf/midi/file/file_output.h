@@ -6,7 +6,7 @@
 
 #include "glyf/midi/message_output.h"
 
-namespace host {
+namespace glyf {
 
 // Whether a symbolic link at the path is followed: yes for a file the user
 // named; no for the drive's GLYF.SYX, where a planted link would make glyf
@@ -18,4 +18,4 @@ OpenedOutput OpenSyxFile(const std::filesystem::path& path, Links links = Links:
 // Appends one line of upper-case hex bytes per message.
 OpenedOutput OpenHexTrace(const std::filesystem::path& path);
 
-}  // namespace host
+}  // namespace glyf

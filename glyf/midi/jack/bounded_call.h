@@ -15,7 +15,7 @@
 #include <thread>
 #include <utility>
 
-namespace host::jack {
+namespace glyf::jack {
 
 // The call's result, or nothing when the deadline came first. `call` must
 // own (capture by value) whatever it touches; `late` gets the result of a
@@ -53,4 +53,4 @@ auto CallBefore(std::chrono::steady_clock::time_point deadline, Call call) {
   return CallBefore(deadline, std::move(call), [](auto&&) {});
 }
 
-}  // namespace host::jack
+}  // namespace glyf::jack

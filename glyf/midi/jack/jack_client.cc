@@ -15,7 +15,7 @@
 
 #include "glyf/midi/jack/bounded_call.h"
 
-namespace host::jack {
+namespace glyf::jack {
 namespace {
 
 // Room for a few long names at once; the port buffer (32,720 bytes of events
@@ -375,4 +375,4 @@ std::string JackClient::output_name() const {
   return port ? jack_port_name(port) : std::string();
 }
 
-}  // namespace host::jack
+}  // namespace glyf::jack

@@ -16,7 +16,7 @@
 
 #include "glyf/midi/jack/jack_error.h"
 
-namespace host::jack {
+namespace glyf::jack {
 
 struct ClientOptions {
   // JACK names a client's socket without the server's name: two clients of
@@ -108,4 +108,4 @@ class JackClient {
   std::shared_ptr<Impl> impl_;
 };
 
-}  // namespace host::jack
+}  // namespace glyf::jack

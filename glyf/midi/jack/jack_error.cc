@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace host::jack {
+namespace glyf::jack {
 namespace {
 
 class Category : public std::error_category {
@@ -40,4 +40,4 @@ std::error_code make_error_code(JackError e) {
   return {static_cast<int>(e), JackCategory()};
 }
 
-}  // namespace host::jack
+}  // namespace glyf::jack

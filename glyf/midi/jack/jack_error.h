@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-namespace host::jack {
+namespace glyf::jack {
 
 enum class JackError {
   // jack_client_open found no server (we never start one).
@@ -26,7 +26,7 @@ enum class JackError {
 const std::error_category& JackCategory();
 std::error_code make_error_code(JackError e);
 
-}  // namespace host::jack
+}  // namespace glyf::jack
 
 template <>
-struct std::is_error_code_enum<host::jack::JackError> : std::true_type {};
+struct std::is_error_code_enum<glyf::jack::JackError> : std::true_type {};

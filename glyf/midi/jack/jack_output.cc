@@ -4,7 +4,7 @@
 #include "glyf/midi/midi_error.h"
 #include "glyf/system/safe_text.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 // One second: the client's bound on every wait for the server.
@@ -27,10 +27,11 @@ class JackOutput : public MessageOutput {
     return e ? Fail(e) : true;
   }
 
-  Reach reach() const override {
-    if (client_->server_gone()) return Reach::kGone;
-    if (!destination_.empty() && !client_->HasInputPort(destination_)) return Reach::kGone;
-    return client_->IsConnected() ? Reach::kConnected : Reach::kNotConnected;
+  frontend::Reach reach() const override {
+    if (client_->server_gone()) return frontend::Reach::kGone;
+    if (!destination_.empty() && !client_->HasInputPort(destination_))
+      return frontend::Reach::kGone;
+    return client_->IsConnected() ? frontend::Reach::kConnected : frontend::Reach::kNotConnected;
   }
   int change_fd() const override { return client_->change_fd(); }
   void TakeChange() override { client_->TakeChange(); }
@@ -79,4 +80,4 @@ OpenedOutput OpenJackOutput(std::unique_ptr<jack::JackClient> client, const Port
   return {std::make_unique<JackOutput>(std::move(client), destination), {}};
 }
 
-}  // namespace host
+}  // namespace glyf

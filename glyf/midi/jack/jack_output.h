@@ -11,7 +11,7 @@
 #include "glyf/midi/message_output.h"
 #include "glyf/midi/ports.h"
 
-namespace host {
+namespace glyf {
 
 // Why the server failed us, for the user: "the JACK server "NAME" went away".
 std::string JackServerFailure(std::error_code error);
@@ -19,4 +19,4 @@ std::string JackServerFailure(std::error_code error);
 // A kPort choice of JACK connects to its port; kVirtual leaves ours alone.
 OpenedOutput OpenJackOutput(std::unique_ptr<jack::JackClient> client, const PortChoice& choice);
 
-}  // namespace host
+}  // namespace glyf

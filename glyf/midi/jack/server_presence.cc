@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-namespace host::jack {
+namespace glyf::jack {
 namespace {
 
 bool Exists(const std::string& path) {
@@ -40,4 +40,4 @@ bool ServerMayRun(const std::string& server, unsigned uid) {
   return PipeWireMayRun();
 }
 
-}  // namespace host::jack
+}  // namespace glyf::jack

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace host::jack {
+namespace glyf::jack {
 
 // The server libjack talks to: $JACK_DEFAULT_SERVER, else "default".
 std::string ServerName();
@@ -17,4 +17,4 @@ std::string ServerName();
 // `uid` is the user's. False only when no such file is there.
 bool ServerMayRun(const std::string& server, unsigned uid);
 
-}  // namespace host::jack
+}  // namespace glyf::jack

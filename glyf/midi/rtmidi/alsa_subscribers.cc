@@ -4,7 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-namespace host {
+namespace glyf {
 
 struct AlsaSubscribers::Handle {
   snd_seq_t* seq = nullptr;
@@ -84,4 +84,4 @@ void AlsaSubscribers::Drain() {
   }
 }
 
-}  // namespace host
+}  // namespace glyf

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace host {
+namespace glyf {
 
 class AlsaSubscribers {
  public:
@@ -33,4 +33,4 @@ class AlsaSubscribers {
   int fd_ = -1;
 };
 
-}  // namespace host
+}  // namespace glyf

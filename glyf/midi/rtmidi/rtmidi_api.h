@@ -17,10 +17,10 @@
 
 #include "glyf/midi/ports.h"
 
-namespace host {
+namespace glyf {
 
 inline std::unique_ptr<RtMidiOut> NewAlsaRtMidiOut() {
   return std::make_unique<RtMidiOut>(RtMidi::LINUX_ALSA, kVirtualPortName);
 }
 
-}  // namespace host
+}  // namespace glyf

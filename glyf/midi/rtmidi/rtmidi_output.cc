@@ -6,7 +6,7 @@
 #include "glyf/midi/rtmidi/alsa_subscribers.h"
 #include "glyf/midi/rtmidi/rtmidi_api.h"
 
-namespace host {
+namespace glyf {
 namespace {
 
 MidiError FromRtMidi(RtMidiError::Type type) {
@@ -68,11 +68,11 @@ class RtMidiOutput : public MessageOutput {
   // A chosen port is ours alone: RtMidi subscribed to it, and a send checks
   // it is still there. Who subscribed to our virtual port the sequencer
   // tells, where it will.
-  Reach reach() const override {
-    if (!destination_.empty()) return Reach::kConnected;
+  frontend::Reach reach() const override {
+    if (!destination_.empty()) return frontend::Reach::kConnected;
     int count = subscribers_ ? subscribers_->Count() : -1;
-    if (count < 0) return Reach::kUnknown;
-    return count > 0 ? Reach::kConnected : Reach::kNotConnected;
+    if (count < 0) return frontend::Reach::kUnknown;
+    return count > 0 ? frontend::Reach::kConnected : frontend::Reach::kNotConnected;
   }
   int change_fd() const override { return subscribers_ ? subscribers_->fd() : -1; }
   void TakeChange() override {
@@ -126,4 +126,4 @@ OpenedOutput OpenAlsaOutput(const PortChoice& choice) {
   return {nullptr, {MidiError::kNoPortChosen, "no MIDI port chosen"}};
 }
 
-}  // namespace host
+}  // namespace glyf

@@ -5,9 +5,9 @@
 #include "glyf/midi/message_output.h"
 #include "glyf/midi/ports.h"
 
-namespace host {
+namespace glyf {
 
 // RtMidi's errors keep their kind as a MidiError; the text is RtMidi's own.
 OpenedOutput OpenAlsaOutput(const PortChoice& choice);
 
-}  // namespace host
+}  // namespace glyf
