@@ -12,16 +12,9 @@
 #include <span>
 #include <string>
 
-namespace frontend {
+#include "frontend/reach.h"
 
-// Whether a message handed to the destination reaches anyone.
-enum class Reach {
-  kConnected,     // a port with at least one connection
-  kNotConnected,  // a port with none: the message goes to no one
-  kUnknown,       // a port whose MIDI system does not say
-  kKept,          // a file, which keeps every message
-  kGone,          // the port or its server has gone: the next send fails
-};
+namespace frontend {
 
 struct Destination {
   // As the user would name it: "jack:receiver:in", or a file's path. Text

@@ -1,7 +1,6 @@
-// A run of glyf: the program on a simulated PC whose screen and keyboard are
-// the user's terminal and whose MPU-401 card sends to MIDI outputs. This file
-// wires the pieces; each lives in its own: options, signals, the terminal
-// (terminal/), the MIDI systems and outputs (midi/).
+// A run of glyf from its command line: the options, then what they ask for
+// (the help, the version, the list of ports, a --send run, or the program
+// on the user's terminal), each in a file of its own.
 #pragma once
 
 #include <functional>

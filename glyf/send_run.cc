@@ -1,33 +1,38 @@
 #include "glyf/send_run.h"
 
-#include <unistd.h>
-
 #include <cstddef>
-#include <exception>
 
-#include "app/exit_status.h"
 #include "app/name_message.h"
 #include "base/text.h"
-#include "glyf/card_output.h"
+#include "frontend/front_end.h"
+#include "frontend/program_run.h"
+#include "frontend/run_report.h"
+#include "glyf/machine_options.h"
+#include "glyf/output_sink.h"
+#include "glyf/run_end.h"
 #include "glyf/system/safe_text.h"
-#include "glyf/terminal/terminal_io.h"
-#include "pc/sim/machine.h"
 
 namespace glyf {
 namespace {
 
-// The line the program printed last, from the screen it drew: the one above
-// the cursor when the cursor stands at the start of a line.
-std::string LastPrintedLine(pc::sim::Machine& machine) {
-  pc::CursorState cursor = machine.Cursor();
-  int row = cursor.row + 1 - (cursor.column == 0 ? 1 : 0);
-  if (row < 1) return {};
-  std::string line;
-  for (int column = 1; column <= 80; ++column)
-    line += static_cast<char>(machine.Cell(row, column) & 0xFF);
-  while (!line.empty() && (line.back() == ' ' || line.back() == '\0')) line.pop_back();
-  return line;
-}
+// One key each time the program reads one, as a typist's keys come.
+class ScriptedKeys : public frontend::FrontEnd {
+ public:
+  ScriptedKeys(std::vector<pc::KeyCode> keys, OutputSink& sink)
+      : keys_(std::move(keys)), sink_(sink) {}
+
+  void WaitForKeys(const frontend::ScreenView&, std::vector<pc::KeyCode>& keys) override {
+    if (next_ == keys_.size())
+      throw pc::sim::MachineFault("the program asked for a key after the last name and Escape");
+    keys.push_back(keys_[next_++]);
+  }
+  frontend::MessageSink& Midi() override { return sink_; }
+
+ private:
+  std::vector<pc::KeyCode> keys_;
+  std::size_t next_ = 0;
+  OutputSink& sink_;
+};
 
 }  // namespace
 
@@ -61,37 +66,16 @@ std::vector<pc::KeyCode> SendKeys(const std::vector<std::string>& names) {
 
 GlyfEnd SendNames(const Options& options, GlyfOutputs& outputs,
                   const std::function<void()>& program, const GlyfIo& io) {
-  pc::sim::Machine machine(MachineOptionsFor(options));
-  frontend::DeliveryLog log(outputs.destination, outputs.outputs.front()->reach());
-  CardOutput card(outputs.outputs, log);
-  card.Attach(machine);
-  // One key each time the program reads one, as a typist's keys come.
-  std::vector<pc::KeyCode> keys = SendKeys(options.send);
-  std::size_t next = 0;
-  machine.key_source = [&](pc::sim::Machine& m) {
-    if (next == keys.size())
-      throw pc::sim::MachineFault("the program asked for a key after the last name and Escape");
-    m.PushKey(keys[next++]);
-  };
-  int status = 0;
-  std::string fault;
-  try {
-    status = machine.Run(program);
-  } catch (const std::exception& e) {
-    fault = e.what();
-  }
+  OutputSink sink(outputs.outputs, outputs.destination);
+  ScriptedKeys keys(SendKeys(options.send), sink);
+  pc::sim::MachineOptions machine = MachineOptionsFor(options);
+  frontend::ProgramRun run(machine, keys);
+  frontend::RunEnd end = run.Run(program);
   // Closing a port waits until JACK has taken the last message.
   outputs.outputs.clear();
-  // As on the terminal: the program's own words, then glyf's on the output,
-  // then the count last.
-  if (fault.empty() && status != app::kExitNormal)
-    WriteAll(io.err, "glyf: " + SafeText(LastPrintedLine(machine)) + "\n");
-  if (!card.failure().empty())
-    WriteAll(io.err, "glyf: the MIDI output failed: " + SafeText(card.failure()) + "\n");
-  if (!fault.empty()) WriteAll(io.err, "glyf: the simulated PC stopped: " + SafeText(fault) + "\n");
-  WriteAll(io.err, "glyf: " + log.Summary() + "\n");
-  if (!fault.empty()) return {app::kExitSetUpError, 0};
-  return {status, 0};
+  // No screen showed the program's own words: they come first.
+  SayEndOfRun(io.err, frontend::EndOfRunReport({end, sink.log(), machine, false}));
+  return EndOf(end);
 }
 
 }  // namespace glyf

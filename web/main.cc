@@ -1,9 +1,9 @@
-// The page's PC: the program on the simulated PC, run from the page's script.
-// The screen goes to the page at every key wait, where the run suspends into
-// the browser's event loop (Asyncify) until a key comes; the card's MIDI
-// bytes go to the page as whole messages, for Web MIDI, and what became of
-// each goes into the page's status (glyf's status line). The one file of
-// the page that knows the simulated machine.
+// The page's PC: the program's run (frontend/program_run) with the page as
+// its front end, started from the page's script. The screen goes to the
+// page at every key wait, where the run suspends into the browser's event
+// loop (Asyncify) until a key comes; whole messages go to the page for Web
+// MIDI, and what became of each goes into the page's status (glyf's status
+// line).
 #include <emscripten.h>
 
 #include <array>
@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/glyf.h"
-#include "frontend/midi_assembler.h"
+#include "frontend/front_end.h"
+#include "frontend/program_run.h"
 #include "pc/sim/cp437.h"
-#include "pc/sim/machine.h"
 #include "web/browser_key.h"
 #include "web/page_machine.h"
 #include "web/page_status.h"
@@ -61,11 +61,11 @@ web::PageStatus& Status() {
   return status;
 }
 
-void Show(pc::sim::Machine& machine) {
+void Show(const frontend::ScreenView& screen) {
   static std::array<std::uint16_t, kRows * kColumns> cells;
   for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kColumns; ++c) cells[r * kColumns + c] = machine.Cell(r + 1, c + 1);
-  pc::CursorState cursor = machine.Cursor(0);
+    for (int c = 0; c < kColumns; ++c) cells[r * kColumns + c] = screen.Cell(r + 1, c + 1);
+  pc::CursorState cursor = screen.Cursor();
   JsShow(cells.data(), static_cast<int>(cells.size()), cursor.row, cursor.column, cursor.shape);
 }
 
@@ -79,15 +79,30 @@ pc::KeyCode PcKey(int packed, const char* name) {
   return web::PcKeyCode(key);
 }
 
-// Waits for keys; every key typed ahead goes into the machine's queue too, so
-// that a DOS flush of type-ahead throws them away as on a PC.
-void TakeKeys(pc::sim::Machine& machine) {
-  char name[kKeyNameBytes] = {};
-  for (int packed = JsNextKey(name, kKeyNameBytes); packed >= 0;
-       packed = JsTypedAhead(name, kKeyNameBytes)) {
-    if (pc::KeyCode code = PcKey(packed, name); code != 0) machine.PushKey(code);
+// The page as the run's front end: its canvas shown at each key wait, its
+// keys, the script's Web MIDI and the page's status for the messages.
+class Page : public frontend::FrontEnd, public frontend::MessageSink {
+ public:
+  // Every key typed ahead goes into the machine's queue too, so that a DOS
+  // flush of type-ahead throws them away as on a PC.
+  void WaitForKeys(const frontend::ScreenView& screen, std::vector<pc::KeyCode>& keys) override {
+    Show(screen);
+    char name[kKeyNameBytes] = {};
+    for (int packed = JsNextKey(name, kKeyNameBytes); packed >= 0;
+         packed = JsTypedAhead(name, kKeyNameBytes)) {
+      if (pc::KeyCode code = PcKey(packed, name); code != 0) keys.push_back(code);
+    }
   }
-}
+  frontend::MessageSink& Midi() override { return *this; }
+  void Beeped() override { JsBeep(); }
+
+  frontend::Handed Hand(const std::vector<std::uint8_t>& message) override {
+    auto outcome =
+        static_cast<web::SendOutcome>(JsSend(message.data(), static_cast<int>(message.size())));
+    return Status().Taken(outcome);
+  }
+  void MessageHanded() override { JsStatusChanged(); }
+};
 
 }  // namespace
 
@@ -121,39 +136,15 @@ EMSCRIPTEN_KEEPALIVE int GlyfStatusWarning() {
 EMSCRIPTEN_KEEPALIVE int GlyfRun(int mono) {
   std::error_code ec;
   std::filesystem::create_directories(kDriveFolder, ec);
-  pc::sim::Machine machine(web::PageMachineOptions(mono != 0, kDriveFolder));
-  machine.SetClock(pc::sim::HostTickClock());
-
-  frontend::MidiAssembler assembler;
-  std::vector<frontend::MidiAssembler::Message> messages;
-  machine.SetMidiSink([&](std::uint8_t byte) {
-    assembler.Put(byte, messages);
-    bool delivered = true;
-    for (std::size_t i = 0; i < messages.size() && delivered; ++i) {
-      auto outcome = static_cast<web::SendOutcome>(
-          JsSend(messages[i].data(), static_cast<int>(messages[i].size())));
-      Status().Handled(messages[i], outcome);
-      delivered = outcome != web::SendOutcome::kFailed;
-    }
-    if (!messages.empty()) JsStatusChanged();
-    messages.clear();
-    return delivered;
-  });
-  machine.on_beep = [] { JsBeep(); };
-  machine.key_source = [](pc::sim::Machine& m) {
-    while (m.keys_left() == 0) {
-      Show(m);
-      TakeKeys(m);
-    }
-  };
-
-  int status = kMachineStopped;
-  try {
-    status = machine.Run([] { app::GlyfMain(); });
-  } catch (const std::exception& e) {
-    JsMachineStopped(e.what());
+  Page page;
+  frontend::ProgramRun run(web::PageMachineOptions(mono != 0, kDriveFolder), page);
+  frontend::RunEnd end = run.Run([] { app::GlyfMain(); });
+  int status = end.status;
+  if (!end.fault.empty()) {
+    JsMachineStopped(end.fault.c_str());
+    status = kMachineStopped;
   }
-  Show(machine);
+  Show(run.screen());
   return status;
 }
 

@@ -37,20 +37,25 @@ void PageStatus::OutputChanged(OutputState state, const std::string& id, const s
   current_->SetReach(ReachOf(state));
 }
 
-void PageStatus::Handled(std::span<const std::uint8_t> message, SendOutcome outcome) {
+frontend::Handed PageStatus::Taken(SendOutcome outcome) {
+  frontend::Handed handed;
   switch (outcome) {
     case SendOutcome::kFailed:
       // Not handed to anyone, so not counted; the page gives the reason.
-      return;
+      handed.failed = true;
+      break;
     case SendOutcome::kSent:
-      current_->Delivered(message, frontend::Reach::kConnected);
-      return;
+      handed.log = current_;
+      handed.reach = frontend::Reach::kConnected;
+      break;
     case SendOutcome::kKept:
       // Counted where it went, even if the script kept it while an output
       // was still current here.
-      logs_.at(kDownload).Delivered(message, frontend::Reach::kKept);
-      return;
+      handed.log = &logs_.at(kDownload);
+      handed.reach = frontend::Reach::kKept;
+      break;
   }
+  return handed;
 }
 
 }  // namespace web

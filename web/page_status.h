@@ -14,10 +14,10 @@
 
 #include <cstdint>
 #include <map>
-#include <span>
 #include <string>
 
 #include "frontend/delivery_log.h"
+#include "frontend/message_sink.h"
 
 namespace web {
 
@@ -42,7 +42,9 @@ class PageStatus {
   // `id` tells outputs apart (Web MIDI's port id); `name` is as the user
   // knows the output. Both are ignored for kKept.
   void OutputChanged(OutputState state, const std::string& id, const std::string& name);
-  void Handled(std::span<const std::uint8_t> message, SendOutcome outcome);
+  // Where a message the script handled goes in the logs, for the run to note
+  // it there: the log it counts in (none for a failed send) and its reach.
+  frontend::Handed Taken(SendOutcome outcome);
 
   const frontend::DeliveryLog& log() const { return *current_; }
 

@@ -26,11 +26,12 @@ void NoticeLine::Scroll(int top, int bottom, int lines) {
   first_row_ -= lines;
 }
 
-bool NoticeLine::GoneFromView(pc::sim::Machine& machine, std::uint16_t unknown_cell) const {
+bool NoticeLine::GoneFromView(const frontend::ScreenView& screen,
+                              std::uint16_t unknown_cell) const {
   if (lost_) return true;
   for (int r = first_row_; r < first_row_ + rows_ && r <= kScreenRows; ++r)
     for (int c = 1; c <= kScreenColumns; ++c)
-      if (machine.Cell(r, c) != unknown_cell) return true;
+      if (screen.Cell(r, c) != unknown_cell) return true;
   return false;
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
+#include "frontend/screen_view.h"
 #include "glyf/terminal/cursor_report.h"
 #include "glyf/terminal/terminal_io.h"
-#include "pc/sim/machine.h"
 
 namespace glyf {
 
@@ -28,7 +28,7 @@ class NoticeLine {
   void Scroll(int top, int bottom, int lines);
   // Scrolled away, or a cell of its rows written by the program: cells still
   // unknown_cell are the terminal's own.
-  bool GoneFromView(pc::sim::Machine& machine, std::uint16_t unknown_cell) const;
+  bool GoneFromView(const frontend::ScreenView& screen, std::uint16_t unknown_cell) const;
 
  private:
   std::string text_;

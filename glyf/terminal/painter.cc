@@ -64,49 +64,24 @@ ScreenPainter::ScreenPainter() {
   adopted_.fill(kTerminalBlank);
 }
 
-void ScreenPainter::Adopt(pc::sim::Machine& machine) {
+void ScreenPainter::Adopt(const ScreenView& screen) {
   for (int r = 0; r < kScreenRows; ++r)
     for (int c = 0; c < kScreenColumns; ++c) {
-      adopted_[r * kScreenColumns + c] = machine.Cell(r + 1, c + 1);
+      adopted_[r * kScreenColumns + c] = screen.Cell(r + 1, c + 1);
       shown_[r * kScreenColumns + c] = kUnknown;
     }
-  screen_base_ = machine.video().VideoBase(0);
-  screen_columns_ = machine.video().columns();
   MarkRows(0, kScreenRows - 1);
-  machine.memory().on_word_store = [this](std::uint32_t linear, std::uint16_t) {
-    MarkStored(linear, 2);
-  };
-  machine.video().on_cells_written = [this](std::uint32_t linear, std::uint32_t bytes) {
-    MarkStored(linear, bytes);
-  };
 }
 
-void ScreenPainter::MarkStored(std::uint32_t linear, std::uint32_t bytes) {
-  std::uint32_t end = screen_base_ + static_cast<std::uint32_t>(screen_columns_ * kScreenRows * 2);
-  if (bytes == 0 || linear >= end || linear + bytes <= screen_base_) return;
-  std::uint32_t first = (std::max(linear, screen_base_) - screen_base_) / 2;
-  std::uint32_t last = (std::min(linear + bytes, end) - 1 - screen_base_) / 2;
-  auto columns = static_cast<std::uint32_t>(screen_columns_);
-  for (std::uint32_t r = first / columns; r <= last / columns; ++r) {
-    int from = r == first / columns ? static_cast<int>(first % columns) : 0;
-    int to = r == last / columns ? static_cast<int>(last % columns) : screen_columns_ - 1;
-    DirtySpan& span = dirty_[r];
-    span.first = std::min(span.first, from);
-    span.last = std::max(span.last, std::min(to, kScreenColumns - 1));
-  }
+void ScreenPainter::Changed(int row, int first_column, int last_column) {
+  if (row < 0 || row >= kScreenRows) return;
+  DirtySpan& span = dirty_[row];
+  span.first = std::min(span.first, first_column);
+  span.last = std::max(span.last, last_column);
 }
 
 void ScreenPainter::MarkRows(int top, int bottom) {
   for (int r = top; r <= bottom; ++r) dirty_[r] = {0, kScreenColumns - 1};
-}
-
-void ScreenPainter::FollowLayout(pc::sim::Machine& machine) {
-  std::uint32_t base = machine.video().VideoBase(0);
-  int columns = machine.video().columns();
-  if (base == screen_base_ && columns == screen_columns_) return;
-  screen_base_ = base;
-  screen_columns_ = columns;
-  MarkRows(0, kScreenRows - 1);
 }
 
 void ScreenPainter::MoveTo(int row, int column, std::string& out) {
@@ -116,9 +91,8 @@ void ScreenPainter::MoveTo(int row, int column, std::string& out) {
   cursor_column_ = column;
 }
 
-void ScreenPainter::PaintCells(pc::sim::Machine& machine, TerminalSize size, std::string& out) {
-  pc::sim::Adapter adapter = machine.video().adapter();
-  FollowLayout(machine);
+void ScreenPainter::PaintCells(const ScreenView& screen, TerminalSize size, std::string& out) {
+  pc::sim::Adapter adapter = screen.adapter();
   int rows = std::min(size.rows, kScreenRows);
   int columns = std::min(size.columns, kScreenColumns);
   for (int r = 0; r < rows; ++r) {
@@ -129,7 +103,7 @@ void ScreenPainter::PaintCells(pc::sim::Machine& machine, TerminalSize size, std
         span.last < columns ? DirtySpan{} : DirtySpan{std::max(columns, span.first), span.last};
     for (int c = span.first; c <= std::min(span.last, columns - 1); ++c) {
       int i = r * kScreenColumns + c;
-      std::uint16_t cell = machine.Cell(r + 1, c + 1);
+      std::uint16_t cell = screen.Cell(r + 1, c + 1);
       bool changed = shown_[i] == kUnknown ? cell != adopted_[i] : shown_[i] != cell;
       if (!changed) continue;
       if (cursor_visible_ != 0) {
@@ -192,11 +166,10 @@ bool ScreenPainter::Prepare(TerminalSize size, std::string& out) {
   return false;
 }
 
-void ScreenPainter::Paint(pc::sim::Machine& machine, TerminalSize size, std::string& out) {
+void ScreenPainter::Paint(const ScreenView& screen, TerminalSize size, std::string& out) {
   if (!Prepare(size, out)) return;
-  PaintCells(machine, size, out);
-  std::uint8_t page = machine.ReadByte(pc::kBiosDataSegment, pc::kBdaActivePage);
-  pc::CursorState cursor = machine.Cursor(page);
+  PaintCells(screen, size, out);
+  pc::CursorState cursor = screen.Cursor();
   int style = CursorStyle(cursor.shape);
   bool inside = cursor.row < std::min(size.rows, kScreenRows) &&
                 cursor.column < std::min(size.columns, kScreenColumns);
@@ -216,10 +189,10 @@ void ScreenPainter::Paint(pc::sim::Machine& machine, TerminalSize size, std::str
   }
 }
 
-void ScreenPainter::Scroll(pc::sim::Machine& machine, int top, int bottom, int lines,
+void ScreenPainter::Scroll(const ScreenView& screen, int top, int bottom, int lines,
                            TerminalSize size, std::string& out) {
   bool shown = Prepare(size, out);
-  if (shown) PaintCells(machine, size, out);
+  if (shown) PaintCells(screen, size, out);
   top = std::max(top, 0);
   bottom = std::min(bottom, kScreenRows - 1);
   if (top >= bottom || lines <= 0 || lines > bottom - top) return;
@@ -256,11 +229,10 @@ void ScreenPainter::Redraw() {
 
 // On a terminal too small for the screen the notice goes and what fits is
 // painted: the shell prompt still comes back at the program's cursor.
-void ScreenPainter::Leave(pc::sim::Machine& machine, TerminalSize size, std::string& out) {
+void ScreenPainter::Leave(const ScreenView& screen, TerminalSize size, std::string& out) {
   if (!Prepare(size, out)) Clear(out);
-  PaintCells(machine, size, out);
-  std::uint8_t page = machine.ReadByte(pc::kBiosDataSegment, pc::kBdaActivePage);
-  pc::CursorState cursor = machine.Cursor(page);
+  PaintCells(screen, size, out);
+  pc::CursorState cursor = screen.Cursor();
   cursor_row_ = -1;  // always placed, whatever the painter believes
   MoveTo(std::min<int>(cursor.row, kScreenRows - 1),
          std::min<int>(cursor.column, kScreenColumns - 1), out);

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "fake_terminal.h"
+#include "frontend/screen_changes.h"
+#include "frontend/screen_view.h"
+#include "pc/sim/machine.h"
 
 namespace glyf {
 namespace {
@@ -54,7 +57,7 @@ class PainterTest : public ::testing::Test {
   PainterTest() : terminal_(25, 80) {
     for (int r = 1; r <= 25; ++r)
       for (int c = 1; c <= 80; ++c) machine_.SetCell(r, c, 0x0700);
-    painter_.Adopt(machine_);
+    painter_.Adopt(screen_);
     terminal_.Show({"$ ls", "notes.txt  songs", "$ glyf", std::string(80, '#'),
                     std::string(80, '#'), std::string(80, '#'), std::string(80, '#'),
                     std::string(80, '#'), std::string(80, '#'), std::string(80, '#')});
@@ -69,13 +72,18 @@ class PainterTest : public ::testing::Test {
 
   std::string Paint(TerminalSize size = kFull) {
     std::string out;
-    painter_.Paint(machine_, size, out);
+    changes_.FollowLayout();
+    painter_.Paint(screen_, size, out);
     terminal_.Feed(out);
     return out;
   }
 
   pc::sim::Machine machine_;
   ScreenPainter painter_;
+  frontend::ScreenView screen_{machine_};
+  // The run's own: the machine's video stores as cells the painter repaints.
+  frontend::ScreenChanges changes_{
+      machine_, [this](int row, int first, int last) { painter_.Changed(row, first, last); }};
   FakeTerminal terminal_;
 };
 
@@ -151,12 +159,15 @@ TEST(Painter, AMonochromeMachineIsPaintedWithoutColour) {
   options.adapter = Adapter::kMono;
   pc::sim::Machine machine(options);
   ScreenPainter painter;
-  painter.Adopt(machine);
+  frontend::ScreenView screen(machine);
+  frontend::ScreenChanges changes(
+      machine, [&](int row, int first, int last) { painter.Changed(row, first, last); });
+  painter.Adopt(screen);
   const std::uint8_t attributes[] = {0x07, 0x0F, 0x70, 0x01, 0x1E, 0x4A, 0x8C, 0xF1};
   for (int i = 0; i < 8; ++i)
     machine.SetCell(3, 1 + i, static_cast<std::uint16_t>(attributes[i] << 8 | 'x'));
   std::string out;
-  painter.Paint(machine, kFull, out);
+  painter.Paint(screen, kFull, out);
   EXPECT_EQ(Glyphs(out), "xxxxxxxx");
   for (int n : SgrNumbers(out)) EXPECT_TRUE(n < 30) << n;
   EXPECT_NE(out.find("\x1b[0;7mx\x1b[0;4mx"), std::string::npos);
@@ -217,7 +228,7 @@ TEST_F(PainterTest, AScrollMovesTheTerminalsTextWithTheProgramsRows) {
   Paint();
   machine_.on_scroll = [&](int, int top, int, int bottom, int, int lines_up) {
     std::string out;
-    painter_.Scroll(machine_, top, bottom, lines_up, kFull, out);
+    painter_.Scroll(screen_, top, bottom, lines_up, kFull, out);
     terminal_.Feed(out);
   };
   Write(4, 20, "NEXT", 0x1F);  // written but not yet painted when the scroll comes
@@ -282,7 +293,7 @@ TEST_F(PainterTest, AScrollOnASmallTerminalWaitsForTheRepaint) {
   terminal_.Resize(20, 60);
   Paint({20, 60});
   std::string out;
-  painter_.Scroll(machine_, 0, 24, 1, {20, 60}, out);
+  painter_.Scroll(screen_, 0, 24, 1, {20, 60}, out);
   machine_.video().ScrollUp(1, 0x07, 0, 0, 24, 79);
   EXPECT_EQ(out, "");
   terminal_.Resize(25, 80);
@@ -298,7 +309,7 @@ TEST_F(PainterTest, LeavingASmallTerminalTakesTheNoticeAwayAndPaintsWhatFits) {
   terminal_.Resize(20, 60);
   Paint({20, 60});
   std::string out;
-  painter_.Leave(machine_, {20, 60}, out);
+  painter_.Leave(screen_, {20, 60}, out);
   terminal_.Feed(out);
   EXPECT_EQ(terminal_.Text(2), "FIRST\n\n");
   EXPECT_EQ(terminal_.cursor_row(), 1);
@@ -329,7 +340,7 @@ TEST_F(PainterTest, LeavingPutsTheCursorAtThePromptAndTheTerminalBack) {
   machine_.video().SetCursorShape(0x2000);
   machine_.SetCursor(7, 0);
   std::string out;
-  painter_.Leave(machine_, kFull, out);
+  painter_.Leave(screen_, kFull, out);
   terminal_.Feed(out);
   EXPECT_EQ(terminal_.cursor_row(), 7);
   EXPECT_EQ(terminal_.cursor_column(), 0);

@@ -22,7 +22,9 @@ class PageStatusTest : public frontend::NameMessageTest {
   // Sends the name with this outcome; its size as the line gives it.
   std::string Handle(const std::string& name, SendOutcome outcome) {
     std::vector<std::uint8_t> message = MessageFor(name);
-    status.Handled(message, outcome);
+    // Noted where the status says, as a run notes it.
+    frontend::Handed handed = status.Taken(outcome);
+    if (handed.log != nullptr) handed.log->Delivered(message, handed.reach);
     return std::to_string(message.size()) + " bytes";
   }
 

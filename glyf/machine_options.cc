@@ -1,4 +1,4 @@
-#include "glyf/card_output.h"
+#include "glyf/machine_options.h"
 
 #include <cstdlib>
 
@@ -15,29 +15,6 @@ pc::sim::MachineOptions MachineOptionsFor(const Options& options) {
   machine_options.mpu_pinned = options.mpu_pinned;
   machine_options.drive_c = options.drive;
   return machine_options;
-}
-
-void CardOutput::Attach(pc::sim::Machine& machine) {
-  machine.SetMidiSink([this](std::uint8_t byte) { return Put(byte); });
-}
-
-bool CardOutput::Put(std::uint8_t byte) {
-  assembler_.Put(byte, messages_);
-  bool delivered = true;
-  for (const auto& message : messages_) {
-    for (std::size_t i = 0; i < outputs_.size() && delivered; ++i) {
-      MessageOutput& out = *outputs_[i];
-      if (!out.Send(message)) {
-        if (on_send_failed) on_send_failed();
-        delivered = false;
-        failure_ = out.failure().text;
-      } else if (i == 0) {
-        log_.Delivered(message, out.reach());
-      }
-    }
-  }
-  messages_.clear();
-  return delivered;
 }
 
 }  // namespace glyf

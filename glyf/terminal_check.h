@@ -1,0 +1,16 @@
+// Whether glyf can paint the PC's screen on the terminal it was given:
+// standard input and output a terminal, one that can place the cursor, of
+// 80x25 cells at least.
+#pragma once
+
+#include <string>
+
+#include "glyf/glyf_run.h"
+#include "glyf/terminal/terminal_io.h"
+
+namespace glyf {
+
+// Why it cannot; empty when it can.
+std::string TerminalProblem(const GlyfIo& io, TerminalSize size);
+
+}  // namespace glyf
