@@ -70,7 +70,4 @@ class DeliveryLog {
   bool any_ = false;
 };
 
-// The terminal columns the text takes at most (see StatusLine).
-int ColumnsOf(const std::string& text);
-
 }  // namespace frontend

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/exit_status.h"
 #include "glyf/drive_folder.h"
+#include "glyf/exit_status.h"
 #include "glyf/glyf_outputs.h"
 #include "glyf/midi/midi_systems.h"
 #include "glyf/options.h"
@@ -19,7 +19,7 @@ namespace glyf {
 namespace {
 
 GlyfEnd Written(bool written) {
-  return {written ? 0 : app::kExitSetUpError, 0};
+  return {written ? 0 : kExitSetUpError, 0};
 }
 
 }  // namespace

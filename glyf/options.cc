@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/exit_status.h"
 #include "base/version.h"
+#include "glyf/exit_status.h"
 
 namespace glyf {
 namespace {
@@ -96,8 +96,8 @@ void AddRunTimeErrors(std::string& text) {
 std::string ExitStatusHelp() {
   std::string text = "Exit status:\n";
   bool run_time_errors_listed = false;
-  for (const app::ExitStatusMeaning& entry : app::kExitStatusMeanings) {
-    bool signal = entry.status == app::kExitSignalBase;
+  for (const app::ExitStatusMeaning& entry : kExitStatusMeanings) {
+    bool signal = entry.status == kExitSignalBase;
     if (!run_time_errors_listed &&
         (signal || entry.status > static_cast<int>(app::kRunTimeErrorStatuses[0]))) {
       AddRunTimeErrors(text);

@@ -45,7 +45,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
 // empty or unset variable is no choice.
 void TakePortFromEnvironment(Options& options, const char* glyf_port);
 
-// The usage, the options and the exit statuses (app/exit_status.h).
+// The usage, the options and the exit statuses (glyf/exit_status.h).
 std::string HelpText();
 std::string VersionText();
 

@@ -1,6 +1,6 @@
 #include "glyf/run_end.h"
 
-#include "app/exit_status.h"
+#include "glyf/exit_status.h"
 #include "glyf/system/safe_text.h"
 #include "glyf/terminal/terminal_io.h"
 
@@ -11,8 +11,8 @@ void SayEndOfRun(int fd, const std::vector<std::string>& lines) {
 }
 
 GlyfEnd EndOf(const frontend::RunEnd& end) {
-  if (!end.fault.empty()) return {app::kExitSetUpError, 0};
-  if (end.stop_signal != 0) return {app::kExitSignalBase + end.stop_signal, end.stop_signal};
+  if (!end.fault.empty()) return {kExitSetUpError, 0};
+  if (end.stop_signal != 0) return {kExitSignalBase + end.stop_signal, end.stop_signal};
   return {end.status, 0};
 }
 

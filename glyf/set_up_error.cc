@@ -1,6 +1,6 @@
 #include "glyf/set_up_error.h"
 
-#include "app/exit_status.h"
+#include "glyf/exit_status.h"
 #include "glyf/system/safe_text.h"
 #include "glyf/terminal/terminal_io.h"
 
@@ -9,7 +9,7 @@ namespace glyf {
 GlyfEnd Fail(const GlyfIo& io, const std::string& message) {
   bool ended = !message.empty() && message.back() == '\n';  // a list of ports ends its lines
   WriteAll(io.err, SafeLines("glyf: " + message + (ended ? "" : "\n")));
-  return {app::kExitSetUpError, 0};
+  return {kExitSetUpError, 0};
 }
 
 }  // namespace glyf

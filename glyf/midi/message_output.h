@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "frontend/delivery_log.h"
+#include "frontend/reach.h"
 
 namespace glyf {
 

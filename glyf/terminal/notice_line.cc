@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frontend/delivery_log.h"
+#include "frontend/text_columns.h"
 #include "glyf/terminal/painter.h"
 
 namespace glyf {

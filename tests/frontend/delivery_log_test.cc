@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/text_columns.h"
 #include "name_message_test_base.h"
 
 namespace frontend {

@@ -1,6 +1,7 @@
-// The exit statuses have one home, app/exit_status.h: --help prints its table
-// and the README's table must say the same, row for row.
-#include "app/exit_status.h"
+// The exit statuses have one table, glyf/exit_status.h's (the program's
+// from app/exit_status.h with glyf's own): --help prints it and the README's
+// table must say the same, row for row.
+#include "glyf/exit_status.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +28,14 @@ std::string RunTimeErrorText(screen::RunTimeError error) {
 Rows ExpectedRows() {
   Rows rows;
   bool run_time_errors_added = false;
-  for (const app::ExitStatusMeaning& entry : app::kExitStatusMeanings) {
+  for (const app::ExitStatusMeaning& entry : kExitStatusMeanings) {
     if (!run_time_errors_added && entry.status > app::kExitNeeds386) {
       for (screen::RunTimeError error : app::kRunTimeErrorStatuses)
         rows.push_back({std::to_string(static_cast<int>(error)),
                         "run-time error \"" + RunTimeErrorText(error) + "\""});
       run_time_errors_added = true;
     }
-    bool signal = entry.status == app::kExitSignalBase;
+    bool signal = entry.status == kExitSignalBase;
     rows.push_back({signal ? "128+N" : std::to_string(entry.status), entry.meaning});
   }
   return rows;
@@ -67,7 +68,7 @@ TEST(ExitStatus, HelpListsEveryStatusWithItsMeaning) {
   std::string flat;  // the help's words on one line, as the table has them
   std::istringstream words(help.substr(help.find("Exit status:")));
   for (std::string word; words >> word;) flat += word + " ";
-  for (const app::ExitStatusMeaning& entry : app::kExitStatusMeanings) {
+  for (const app::ExitStatusMeaning& entry : kExitStatusMeanings) {
     SCOPED_TRACE(entry.meaning);
     EXPECT_NE(flat.find(std::string(entry.meaning) + " "), std::string::npos);
   }
