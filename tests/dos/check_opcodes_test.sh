@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# check_opcodes_test.sh AS LD OBJDUMP NM: the opcode check passes clean code
-# and names every instruction a 386 or an 8086 start-up cannot run.
+# check_opcodes_test.sh CHECK AS LD OBJDUMP NM: the opcode check (CHECK,
+# dos/check_opcodes.sh) passes clean code and names every instruction a 386
+# or an 8086 start-up cannot run.
 set -euo pipefail
-as=$1 ld=$2 objdump=$3
-export NM=$4
-here=$(cd "$(dirname "$0")" && pwd)
+check=$1 as=$2 ld=$3 objdump=$4
+export NM=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -17,7 +17,7 @@ build() {  # name, 8086 part, 386 part
 status=0
 build good $'pushf\npop %ax\nand $0x0fff, %ax\njmp dos_start_386' \
   $'movl $1, %eax\nmovzbl %al, %ecx\nfs movw (%bx), %ax\nrep movsb\nimul $3, %eax, %eax'
-if ! out=$("$here/check_opcodes.sh" "$objdump" "$work/good.elf"); then
+if ! out=$("$check" "$objdump" "$work/good.elf"); then
   echo "clean code refused:"
   echo "$out"
   status=1
@@ -25,7 +25,7 @@ fi
 
 build bad $'movl $1, %eax\npushw $3\nshl $2, %ax\npusha' \
   $'cmovz %eax, %ebx\nbswap %eax\ncpuid\nrdtsc\nfld1\nud2\nendbr32\nxadd %eax, %ebx'
-if out=$("$here/check_opcodes.sh" "$objdump" "$work/bad.elf"); then
+if out=$("$check" "$objdump" "$work/bad.elf"); then
   echo "code a 386 cannot run was passed"
   status=1
 fi
