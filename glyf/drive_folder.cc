@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "glyf/glyf_error.h"
 #include "glyf/system/safe_text.h"
 
 namespace glyf {
@@ -12,13 +13,14 @@ namespace {
 
 constexpr mode_t kPrivateFolderMode = 0700;
 
-std::string CannotUse(const std::filesystem::path& drive, const std::string& reason) {
-  return "cannot use " + SafeText(drive.string()) + " as drive C:, " + reason;
+Error CannotUse(const std::filesystem::path& drive, std::error_code code,
+                const std::string& reason) {
+  return {code, "cannot use " + SafeText(drive.string()) + " as drive C:, " + reason};
 }
 
 }  // namespace
 
-std::string PrepareDrive(const std::filesystem::path& drive) {
+Result<> PrepareDrive(const std::filesystem::path& drive) {
   std::filesystem::path folder;
   for (const std::filesystem::path& part : drive) {
     folder /= part;
@@ -27,22 +29,26 @@ std::string PrepareDrive(const std::filesystem::path& drive) {
     // mkdir's mode passes through the umask; chmod's does not.
     if (::mkdir(folder.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) {
       std::error_code code(errno, std::generic_category());
-      return CannotUse(drive, "cannot make " + SafeText(folder.string()) + ": " + code.message());
+      return CannotUse(drive, code,
+                       "cannot make " + SafeText(folder.string()) + ": " + code.message());
     }
     ::chmod(folder.c_str(), kPrivateFolderMode);
   }
   std::error_code ec;
-  if (!std::filesystem::is_directory(drive, ec)) return CannotUse(drive, "it is not a folder");
+  if (!std::filesystem::is_directory(drive, ec))
+    return CannotUse(drive, GlyfError::kNotAFolder, "it is not a folder");
   return {};
 }
 
-std::string SendDriveProblem(const std::filesystem::path& drive) {
+Result<> CheckSendDrive(const std::filesystem::path& drive) {
   std::error_code ec;
   bool folder = std::filesystem::is_directory(drive, ec);
-  if (!folder && std::filesystem::exists(drive, ec)) return CannotUse(drive, "it is not a folder");
+  if (!folder && std::filesystem::exists(drive, ec))
+    return CannotUse(drive, GlyfError::kNotAFolder, "it is not a folder");
   if (!folder || !std::filesystem::exists(drive / "GLYF.CFG", ec))
-    return "no GLYF.CFG in " + SafeText(drive.string()) +
-           " yet: run glyf once without --send to give the MIDI interface's address";
+    return Error{GlyfError::kNoConfig,
+                 "no GLYF.CFG in " + SafeText(drive.string()) +
+                     " yet: run glyf once without --send to give the MIDI interface's address"};
   return {};
 }
 

@@ -5,17 +5,18 @@
 #pragma once
 
 #include <filesystem>
-#include <string>
+
+#include "glyf/system/result.h"
 
 namespace glyf {
 
-// Makes the folder and any missing folder above it; why it cannot be drive C:,
-// or empty when it can.
-std::string PrepareDrive(const std::filesystem::path& drive);
+// Makes the folder and any missing folder above it; an error says why it
+// cannot be drive C:.
+Result<> PrepareDrive(const std::filesystem::path& drive);
 
-// Why a --send run cannot use the folder: it is not there or not a folder,
-// or the program has no GLYF.CFG in it yet (the welcome screen needs a
-// person); empty when it can.
-std::string SendDriveProblem(const std::filesystem::path& drive);
+// Whether a --send run can use the folder: not when it is not there or not
+// a folder, or the program has no GLYF.CFG in it yet (the welcome screen
+// needs a person).
+Result<> CheckSendDrive(const std::filesystem::path& drive);
 
 }  // namespace glyf

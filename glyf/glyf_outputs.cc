@@ -1,5 +1,6 @@
 #include "glyf/glyf_outputs.h"
 
+#include "glyf/glyf_error.h"
 #include "glyf/midi/file/file_output.h"
 #include "glyf/system/safe_text.h"
 
@@ -15,34 +16,33 @@ std::string Request(const Options& options) {
   return Quoted(*options.port) + (options.port_from_environment ? " (from GLYF_PORT)" : "");
 }
 
-// Adds an opened output; false (with the error set) when it did not open.
-bool Add(OpenedOutput opened, GlyfOutputs& result, const std::string& context = "") {
-  if (!opened.output) {
-    result.error = context + opened.failure.text;
-    return false;
-  }
-  result.outputs.push_back(std::move(opened.output));
-  return true;
+// Adds an opened output, or says why it did not open.
+Result<> Add(OpenedOutput opened, GlyfOutputs& outputs, const std::string& context = "") {
+  if (!opened) return Error{opened.error().code, context + opened.error().text};
+  outputs.outputs.push_back(std::move(*opened));
+  return {};
 }
 
 }  // namespace
 
-GlyfOutputs OpenGlyfOutputs(const Options& options, MidiSystems& systems) {
+Result<GlyfOutputs> OpenGlyfOutputs(const Options& options, MidiSystems& systems) {
   GlyfOutputs result;
   const MidiSystem& midi = systems.found();
   PortChoice choice = ChoosePort(midi, options.port);
   switch (choice.kind) {
     case PortChoice::Kind::kNotFound:
-      result.error = "no MIDI output port matches " + Request(options) + "\n" + ListPorts(midi);
-      return result;
+      return Error{GlyfError::kNoSuchPort,
+                   "no MIDI output port matches " + Request(options) + "\n" + ListPorts(midi)};
     case PortChoice::Kind::kAmbiguous:
-      result.error = std::to_string(choice.matches.size()) + " MIDI output ports match " +
-                     Request(options) + "; give the whole name, or its number:\n" +
-                     ListPorts(midi, choice.matches);
-      return result;
+      return Error{GlyfError::kAmbiguousPort, std::to_string(choice.matches.size()) +
+                                                  " MIDI output ports match " + Request(options) +
+                                                  "; give the whole name, or its number:\n" +
+                                                  ListPorts(midi, choice.matches)};
     case PortChoice::Kind::kNoSystem: {
       std::filesystem::path file = options.syx ? *options.syx : options.drive / "GLYF.SYX";
-      if (!options.syx && !Add(OpenSyxFile(file, Links::kRefuse), result)) return result;
+      if (!options.syx)
+        if (Result<> added = Add(OpenSyxFile(file, Links::kRefuse), result); !added)
+          return added.error();
       std::string why = systems.problem().empty() ? "no MIDI system runs" : systems.problem();
       result.notice = why + "; messages go to " + SafeText(file.string());
       result.destination = {SafeText(file.string()), true, why, ""};
@@ -51,7 +51,9 @@ GlyfOutputs OpenGlyfOutputs(const Options& options, MidiSystems& systems) {
     case PortChoice::Kind::kPort:
     case PortChoice::Kind::kVirtual: {
       MidiApi api = choice.kind == PortChoice::Kind::kPort ? choice.port.api : choice.api;
-      if (!Add(systems.Open(choice), result, "cannot open the MIDI output: ")) return result;
+      if (Result<> added = Add(systems.Open(choice), result, "cannot open the MIDI output: ");
+          !added)
+        return added.error();
       if (choice.kind == PortChoice::Kind::kPort) {
         result.notice = std::string("MIDI out to ") + ApiName(choice.port.api) + " port " +
                         Quoted(choice.port.name) + "; --port picks another (see --list)";
@@ -70,8 +72,10 @@ GlyfOutputs OpenGlyfOutputs(const Options& options, MidiSystems& systems) {
       break;
     }
   }
-  if (options.syx && !Add(OpenSyxFile(*options.syx), result)) return result;
-  if (options.trace && !Add(OpenHexTrace(*options.trace), result)) return result;
+  if (options.syx)
+    if (Result<> added = Add(OpenSyxFile(*options.syx), result); !added) return added.error();
+  if (options.trace)
+    if (Result<> added = Add(OpenHexTrace(*options.trace), result); !added) return added.error();
   return result;
 }
 

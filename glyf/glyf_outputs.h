@@ -12,6 +12,7 @@
 #include "glyf/midi/message_output.h"
 #include "glyf/midi/midi_systems.h"
 #include "glyf/options.h"
+#include "glyf/system/result.h"
 
 namespace glyf {
 
@@ -21,10 +22,10 @@ struct GlyfOutputs {
   std::vector<std::unique_ptr<MessageOutput>> outputs;
   frontend::Destination destination;
   std::string notice;  // shown before the screen, after "glyf: "
-  std::string error;   // when not empty, glyf cannot start: why
 };
 
-// Opens the chosen port's output on `systems`, once a run.
-GlyfOutputs OpenGlyfOutputs(const Options& options, MidiSystems& systems);
+// Opens the chosen port's output on `systems`, once a run; an error says
+// why glyf cannot start.
+Result<GlyfOutputs> OpenGlyfOutputs(const Options& options, MidiSystems& systems);
 
 }  // namespace glyf

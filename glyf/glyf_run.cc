@@ -28,7 +28,9 @@ GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<v
                 GlyfIo io) {
   ParsedOptions parsed =
       ParseOptions(arguments, DefaultDrive(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
-  if (!parsed.error.empty()) return Fail(io, parsed.error + "\nTry 'glyf --help'.");
+  if (!parsed.error.empty())
+    return Fail(io, {std::make_error_code(std::errc::invalid_argument),
+                     parsed.error + "\nTry 'glyf --help'."});
   Options& options = parsed.options;
   TakePortFromEnvironment(options, std::getenv("GLYF_PORT"));
   if (options.help) return Written(WriteAll(io.out, HelpText()));
@@ -42,22 +44,21 @@ GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<v
 
   if (options.sending) {
     for (const std::string& name : options.send)
-      if (std::string refusal = NameRefusal(name); !refusal.empty()) return Fail(io, refusal);
-    if (std::string problem = SendDriveProblem(options.drive); !problem.empty())
-      return Fail(io, problem);
-    GlyfOutputs outputs = OpenGlyfOutputs(options, *midi);
-    if (!outputs.error.empty()) return Fail(io, outputs.error);
-    WriteAll(io.err, SafeLines("glyf: " + outputs.notice + "\n"));
-    return SendNames(options, outputs, program, io);
+      if (Result<> taken = CheckName(name); !taken) return Fail(io, taken.error());
+    if (Result<> usable = CheckSendDrive(options.drive); !usable) return Fail(io, usable.error());
+    Result<GlyfOutputs> outputs = OpenGlyfOutputs(options, *midi);
+    if (!outputs) return Fail(io, outputs.error());
+    WriteAll(io.err, SafeLines("glyf: " + outputs->notice + "\n"));
+    return SendNames(options, *outputs, program, io);
   }
 
   TerminalSize size = SizeOf(io.out);
-  if (std::string problem = TerminalProblem(io, size); !problem.empty()) return Fail(io, problem);
-  if (std::string problem = PrepareDrive(options.drive); !problem.empty()) return Fail(io, problem);
+  if (Result<> usable = CheckTerminal(io, size); !usable) return Fail(io, usable.error());
+  if (Result<> made = PrepareDrive(options.drive); !made) return Fail(io, made.error());
 
-  GlyfOutputs outputs = OpenGlyfOutputs(options, *midi);
-  if (!outputs.error.empty()) return Fail(io, outputs.error);
-  TerminalRun run(options, io, outputs, size);
+  Result<GlyfOutputs> outputs = OpenGlyfOutputs(options, *midi);
+  if (!outputs) return Fail(io, outputs.error());
+  TerminalRun run(options, io, *outputs, size);
   WriteAll(io.out, run.notice_line());
   return run.Run(program);
 }

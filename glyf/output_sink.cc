@@ -10,10 +10,10 @@ frontend::Handed OutputSink::Hand(const std::vector<std::uint8_t>& message) {
   frontend::Handed handed;
   for (std::size_t i = 0; i < outputs_.size(); ++i) {
     MessageOutput& out = *outputs_[i];
-    if (!out.Send(message)) {
+    if (Result<> sent = out.Send(message); !sent) {
       if (on_send_failed) on_send_failed();
       handed.failed = true;
-      handed.failure = out.failure().text;
+      handed.failure = sent.error().text;
       return handed;
     }
     if (i == 0) {

@@ -7,6 +7,7 @@
 #include "frontend/front_end.h"
 #include "frontend/program_run.h"
 #include "frontend/run_report.h"
+#include "glyf/glyf_error.h"
 #include "glyf/machine_options.h"
 #include "glyf/output_sink.h"
 #include "glyf/run_end.h"
@@ -36,22 +37,24 @@ class ScriptedKeys : public frontend::FrontEnd {
 
 }  // namespace
 
-std::string NameRefusal(const std::string& name) {
+Result<> CheckName(const std::string& name) {
   if (name.size() <= app::kMaxNameLength &&
       app::IsNameTheFieldTakes(
           base::TextView(name.data(), static_cast<std::uint16_t>(name.size()))))
     return {};
   std::string refused = "cannot send \"" + SafeText(name) + "\": ";
   if (name.size() > app::kMaxNameLength)
-    return refused + "it has " + std::to_string(name.size()) + " characters, a name at most " +
-           std::to_string(app::kMaxNameLength);
+    return Error{GlyfError::kNameRefused, refused + "it has " + std::to_string(name.size()) +
+                                              " characters, a name at most " +
+                                              std::to_string(app::kMaxNameLength)};
   // The first character refused, with the rest of its UTF-8 sequence.
   std::size_t at = 0;
   while (app::IsNameCharacter(name[at])) ++at;
   std::size_t end = at + 1;
   while (end < name.size() && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) ++end;
   std::string shown = SafeText(name.substr(at, end - at));
-  return refused + "a name takes only the ASCII characters from space to }, not " + shown;
+  return Error{GlyfError::kNameRefused,
+               refused + "a name takes only the ASCII characters from space to }, not " + shown};
 }
 
 std::vector<pc::KeyCode> SendKeys(const std::vector<std::string>& names) {

@@ -11,13 +11,14 @@
 #include "glyf/glyf_outputs.h"
 #include "glyf/glyf_run.h"
 #include "glyf/options.h"
+#include "glyf/system/result.h"
 #include "pc/key_codes.h"
 
 namespace glyf {
 
-// Why the field would refuse the name (the program's own rule); empty when it
-// takes it.
-std::string NameRefusal(const std::string& name);
+// Whether the field takes the name (the program's own rule); an error says
+// why it would refuse it.
+Result<> CheckName(const std::string& name);
 
 // The keys that type every name and Enter, then Escape.
 std::vector<pc::KeyCode> SendKeys(const std::vector<std::string>& names);

@@ -6,7 +6,8 @@
 
 namespace glyf {
 
-GlyfEnd Fail(const GlyfIo& io, const std::string& message) {
+GlyfEnd Fail(const GlyfIo& io, const Error& error) {
+  const std::string& message = error.text;
   bool ended = !message.empty() && message.back() == '\n';  // a list of ports ends its lines
   WriteAll(io.err, SafeLines("glyf: " + message + (ended ? "" : "\n")));
   return {kExitSetUpError, 0};

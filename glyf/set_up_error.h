@@ -5,9 +5,10 @@
 #include <string>
 
 #include "glyf/glyf_run.h"
+#include "glyf/system/result.h"
 
 namespace glyf {
 
-GlyfEnd Fail(const GlyfIo& io, const std::string& message);
+GlyfEnd Fail(const GlyfIo& io, const Error& error);
 
 }  // namespace glyf

@@ -5,18 +5,22 @@
 #include <cstdlib>
 
 #include "frontend/screen_view.h"
+#include "glyf/glyf_error.h"
 
 namespace glyf {
 
-std::string TerminalProblem(const GlyfIo& io, TerminalSize size) {
+Result<> CheckTerminal(const GlyfIo& io, TerminalSize size) {
   if (!::isatty(io.in) || !::isatty(io.out))
-    return "standard input and output must be a terminal: glyf shows the PC's screen there";
+    return Error{GlyfError::kNotATerminal,
+                 "standard input and output must be a terminal: glyf shows the PC's screen there"};
   if (const char* term = std::getenv("TERM"); term != nullptr && std::string(term) == "dumb")
-    return "TERM is dumb: glyf needs a terminal that can place the cursor to show the PC's "
-           "screen";
+    return Error{GlyfError::kDumbTerminal,
+                 "TERM is dumb: glyf needs a terminal that can place the cursor to show the PC's "
+                 "screen"};
   if (size.rows < frontend::kScreenRows || size.columns < frontend::kScreenColumns)
-    return "the terminal has " + std::to_string(size.columns) + "x" + std::to_string(size.rows) +
-           " cells; glyf needs at least 80x25";
+    return Error{GlyfError::kTerminalTooSmall, "the terminal has " + std::to_string(size.columns) +
+                                                   "x" + std::to_string(size.rows) +
+                                                   " cells; glyf needs at least 80x25"};
   return {};
 }
 

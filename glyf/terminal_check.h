@@ -6,11 +6,12 @@
 #include <string>
 
 #include "glyf/glyf_run.h"
+#include "glyf/system/result.h"
 #include "glyf/terminal/terminal_io.h"
 
 namespace glyf {
 
-// Why it cannot; empty when it can.
-std::string TerminalProblem(const GlyfIo& io, TerminalSize size);
+// An error says why it cannot.
+Result<> CheckTerminal(const GlyfIo& io, TerminalSize size);
 
 }  // namespace glyf

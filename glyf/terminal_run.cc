@@ -53,7 +53,7 @@ TerminalRun::TerminalRun(const Options& options, const GlyfIo& io, GlyfOutputs& 
 
 GlyfEnd TerminalRun::Run(const std::function<void()>& program) {
   RawTerminal terminal(io_.in, io_.out);
-  if (std::string error = terminal.Enter(); !error.empty()) return Fail(io_, error);
+  if (Result<> raw = terminal.Enter(); !raw) return Fail(io_, raw.error());
   QuietStderr quiet(io_.err);
   KeyReader reader(io_.in, signals_.wake_fd(), DecoderOptionsOf(terminal),
                    EscapeWaitFrom(std::getenv("ESCDELAY")));

@@ -23,7 +23,7 @@ class NoMidiSystems : public MidiSystems {
   const MidiSystem& found() const override { return none_; }
   const std::string& problem() const override { return problem_; }
   OpenedOutput Open(const PortChoice&) override {
-    return {nullptr, {std::make_error_code(std::errc::no_such_device), "no MIDI system runs"}};
+    return Error{std::make_error_code(std::errc::no_such_device), "no MIDI system runs"};
   }
 
  private:

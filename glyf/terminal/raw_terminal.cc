@@ -52,9 +52,10 @@ void RestoreOutputFlags() {
 
 }  // namespace
 
-std::string RawTerminal::Enter() {
+Result<> RawTerminal::Enter() {
   if (::tcgetattr(in_, &saved_) != 0) {
-    return std::string("cannot read the terminal's modes: ") + std::strerror(errno);
+    std::error_code code(errno, std::generic_category());
+    return Error{code, "cannot read the terminal's modes: " + code.message()};
   }
   if (saved_.c_cc[VERASE] == 0x08 || saved_.c_cc[VERASE] == 0x7F) erase_ = saved_.c_cc[VERASE];
   std::string leave = std::string(kTerminalResetSequence) + kModifyOtherKeysOff;
@@ -65,7 +66,8 @@ std::string RawTerminal::Enter() {
   g_out = out_;
   termios raw = RawModes(saved_);
   if (::tcsetattr(in_, TCSANOW, &raw) != 0) {
-    return std::string("cannot put the terminal in raw mode: ") + std::strerror(errno);
+    std::error_code code(errno, std::generic_category());
+    return Error{code, "cannot put the terminal in raw mode: " + code.message()};
   }
   raw_ = true;
   g_saved_flags = ::fcntl(out_, F_GETFL);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "glyf/system/result.h"
+
 namespace glyf {
 
 class RawTerminal {
@@ -19,8 +21,8 @@ class RawTerminal {
   // Saves the modes, switches to raw input and output without
   // post-processing (TCSANOW, so keys typed ahead are kept), and asks for
   // Ctrl+Enter and Ctrl+Backspace to be told apart (modifyOtherKeys).
-  // Empty when raw; else what stopped it.
-  std::string Enter();
+  // An error says what kept it from raw mode.
+  Result<> Enter();
   // Raw mode again after the process was stopped and continued.
   void Reenter();
   // Colours, cursor style, modes and termios back as they were. Safe to call

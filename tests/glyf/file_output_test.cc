@@ -31,11 +31,11 @@ TEST_F(FileOutputs, SyxAppendsRawMessagesAndTraceAppendsHexLines) {
   std::filesystem::path syx = folder_ / "a.syx";
   { std::ofstream(syx, std::ios::binary) << "\xF0\x01\xF7"; }
   OpenedOutput opened_syx = OpenSyxFile(syx);
-  ASSERT_TRUE(opened_syx.output) << opened_syx.failure.text;
+  ASSERT_TRUE(opened_syx) << opened_syx.error().text;
   OpenedOutput opened_trace = OpenHexTrace(folder_ / "t.txt");
-  ASSERT_TRUE(opened_trace.output) << opened_trace.failure.text;
-  auto& out = opened_syx.output;
-  auto& trace = opened_trace.output;
+  ASSERT_TRUE(opened_trace) << opened_trace.error().text;
+  auto& out = *opened_syx;
+  auto& trace = *opened_trace;
   for (const auto& m :
        {std::vector<std::uint8_t>{0xF0, 0x07, 0x00, 0x78, 0xF7}, std::vector<std::uint8_t>{0xF8}}) {
     EXPECT_TRUE(out->Send(m));
@@ -49,21 +49,22 @@ TEST_F(FileOutputs, SyxAppendsRawMessagesAndTraceAppendsHexLines) {
 
 TEST_F(FileOutputs, AFailedWriteIsReportedNotLost) {
   OpenedOutput missing = OpenSyxFile(folder_ / "missing" / "a.syx");
-  EXPECT_FALSE(missing.output);
-  EXPECT_NE(missing.failure.text.find("missing"), std::string::npos);
-  EXPECT_EQ(missing.failure.code, std::errc::no_such_file_or_directory);
+  EXPECT_FALSE(missing);
+  EXPECT_NE(missing.error().text.find("missing"), std::string::npos);
+  EXPECT_EQ(missing.error().code, std::errc::no_such_file_or_directory);
   // A FIFO that no process reads: opening it must not wait for a reader.
   std::filesystem::path fifo = folder_ / "f.syx";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   OpenedOutput unread = OpenSyxFile(fifo);
-  EXPECT_FALSE(unread.output);
-  EXPECT_NE(unread.failure.text.find("a FIFO that no process reads"), std::string::npos);
+  EXPECT_FALSE(unread);
+  EXPECT_NE(unread.error().text.find("a FIFO that no process reads"), std::string::npos);
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   OpenedOutput full = OpenSyxFile("/dev/full");
-  ASSERT_TRUE(full.output) << full.failure.text;
-  EXPECT_FALSE(full.output->Send({0xF0, 0xF7}));
-  EXPECT_NE(full.output->failure().text.find("/dev/full"), std::string::npos);
-  EXPECT_EQ(full.output->failure().code, std::errc::no_space_on_device);
+  ASSERT_TRUE(full) << full.error().text;
+  Result<> sent = (*full)->Send({0xF0, 0xF7});
+  ASSERT_FALSE(sent);
+  EXPECT_NE(sent.error().text.find("/dev/full"), std::string::npos);
+  EXPECT_EQ(sent.error().code, std::errc::no_space_on_device);
 }
 
 TEST_F(FileOutputs, ALinkIsFollowedOnlyWhenTheUserNamedTheFile) {
@@ -71,15 +72,15 @@ TEST_F(FileOutputs, ALinkIsFollowedOnlyWhenTheUserNamedTheFile) {
   { std::ofstream(target, std::ios::binary) << "kept"; }
   std::filesystem::create_symlink(target, folder_ / "GLYF.SYX");
   OpenedOutput refused = OpenSyxFile(folder_ / "GLYF.SYX", Links::kRefuse);
-  EXPECT_FALSE(refused.output);
-  EXPECT_NE(refused.failure.text.find("is a symbolic link"), std::string::npos)
-      << refused.failure.text;
+  EXPECT_FALSE(refused);
+  EXPECT_NE(refused.error().text.find("is a symbolic link"), std::string::npos)
+      << refused.error().text;
   OpenedOutput fresh = OpenSyxFile(folder_ / "new.syx", Links::kRefuse);
-  ASSERT_TRUE(fresh.output) << fresh.failure.text;
+  ASSERT_TRUE(fresh) << fresh.error().text;
   OpenedOutput followed = OpenSyxFile(folder_ / "GLYF.SYX");
-  ASSERT_TRUE(followed.output) << followed.failure.text;
-  EXPECT_TRUE(followed.output->Send({0xF0, 0xF7}));
-  followed.output.reset();
+  ASSERT_TRUE(followed) << followed.error().text;
+  EXPECT_TRUE((*followed)->Send({0xF0, 0xF7}));
+  followed->reset();
   EXPECT_EQ(Read("target"), "kept\xF0\xF7");
 }
 

@@ -25,7 +25,8 @@ TEST(SendNames, RefusalsSayWhatTheFieldWouldNotTake) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.substr(0, 20));
-    std::string refusal = NameRefusal(c.name);
+    Result<> taken = CheckName(c.name);
+    std::string refusal = taken ? "" : taken.error().text;
     if (c.refusal.empty())
       EXPECT_EQ(refusal, "");
     else

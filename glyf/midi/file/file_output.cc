@@ -22,7 +22,7 @@ class FileOutput : public MessageOutput {
       : fd_(fd), path_(std::move(path)), hex_(hex) {}
   ~FileOutput() override { ::close(fd_); }
 
-  bool Send(const std::vector<std::uint8_t>& message) override {
+  Result<> Send(const std::vector<std::uint8_t>& message) override {
     std::string bytes;
     if (hex_) {
       for (std::size_t i = 0; i < message.size(); ++i) {
@@ -37,24 +37,22 @@ class FileOutput : public MessageOutput {
     WriteResult written = WriteBounded(fd_, bytes, kFileStallLimit);
     switch (written.end) {
       case WriteResult::End::kWritten:
-        return true;
+        return {};
       case WriteResult::End::kStalled:
-        Fail(std::make_error_code(std::errc::timed_out),
-             "took no byte for " + std::to_string(kFileStallLimit.count() / 1000) + " s");
-        return false;
+        return Failed(std::make_error_code(std::errc::timed_out),
+                      "took no byte for " + std::to_string(kFileStallLimit.count() / 1000) + " s");
       case WriteResult::End::kStopped:
-        Fail(std::make_error_code(std::errc::interrupted), "the write was cut short by a signal");
-        return false;
+        return Failed(std::make_error_code(std::errc::interrupted),
+                      "the write was cut short by a signal");
       case WriteResult::End::kFailed:
-        Fail(written.error, written.error.message());
-        return false;
+        return Failed(written.error, written.error.message());
     }
-    return true;
+    return {};
   }
 
  private:
-  void Fail(std::error_code code, const std::string& why) {
-    failure_ = {code, path_.string() + ": " + why};
+  Error Failed(std::error_code code, const std::string& why) const {
+    return {code, path_.string() + ": " + why};
   }
 
   int fd_;
@@ -71,14 +69,13 @@ OpenedOutput OpenFile(const std::filesystem::path& path, bool hex, Links links) 
   if (fd < 0) {
     std::error_code code(errno, std::generic_category());
     if (links == Links::kRefuse && errno == ELOOP)
-      return {nullptr,
-              {code, path.string() +
-                         " is a symbolic link; glyf does not write through it (remove it, or "
-                         "name the file with --syx)"}};
+      return Error{code, path.string() +
+                             " is a symbolic link; glyf does not write through it (remove it, or "
+                             "name the file with --syx)"};
     std::string why = errno == ENXIO ? "a FIFO that no process reads" : code.message();
-    return {nullptr, {code, path.string() + ": " + why}};
+    return Error{code, path.string() + ": " + why};
   }
-  return {std::make_unique<FileOutput>(fd, path, hex), {}};
+  return std::unique_ptr<MessageOutput>(std::make_unique<FileOutput>(fd, path, hex));
 }
 
 }  // namespace

@@ -17,14 +17,12 @@ class JackOutput : public MessageOutput {
   // Waits (bounded) for the cycle after the last message, so that it arrives.
   ~JackOutput() override { client_->Close(); }
 
-  bool Send(const std::vector<std::uint8_t>& message) override {
-    if (client_->server_gone()) return Fail(jack::JackError::kServerGone);
-    if (!destination_.empty() && !client_->HasInputPort(destination_)) {
-      failure_ = {MidiError::kPortGone, "the MIDI port " + destination_ + " has gone"};
-      return false;
-    }
-    std::error_code e = client_->Send(message);
-    return e ? Fail(e) : true;
+  Result<> Send(const std::vector<std::uint8_t>& message) override {
+    if (client_->server_gone()) return Failed(jack::JackError::kServerGone);
+    if (!destination_.empty() && !client_->HasInputPort(destination_))
+      return Error{MidiError::kPortGone, "the MIDI port " + destination_ + " has gone"};
+    if (std::error_code e = client_->Send(message)) return Failed(e);
+    return {};
   }
 
   frontend::Reach reach() const override {
@@ -38,13 +36,11 @@ class JackOutput : public MessageOutput {
   std::string own_port() const override { return client_->output_name(); }
 
  private:
-  bool Fail(std::error_code e) {
+  Error Failed(std::error_code e) const {
     if (e == jack::JackError::kTooLarge)
-      failure_ = {e, "the message is too large for one JACK MIDI event (at most " +
-                         std::to_string(client_->max_message_bytes()) + " bytes)"};
-    else
-      failure_ = {e, JackServerFailure(e)};
-    return false;
+      return {e, "the message is too large for one JACK MIDI event (at most " +
+                     std::to_string(client_->max_message_bytes()) + " bytes)"};
+    return {e, JackServerFailure(e)};
   }
 
   std::unique_ptr<jack::JackClient> client_;
@@ -64,20 +60,21 @@ std::string JackServerFailure(std::error_code error) {
 OpenedOutput OpenJackOutput(std::unique_ptr<jack::JackClient> client, const PortChoice& choice) {
   if (!client) {
     std::error_code e = jack::JackError::kNoServer;
-    return {nullptr, {e, JackServerFailure(e)}};
+    return Error{e, JackServerFailure(e)};
   }
   if (client->output_name().empty())
     if (std::error_code e = client->OpenOutput(kVirtualPortName))
-      return {nullptr, {e, JackServerFailure(e)}};
+      return Error{e, JackServerFailure(e)};
   std::string destination;
   if (choice.kind == PortChoice::Kind::kPort) {
     destination = choice.port.name;
     std::error_code e = client->Connect(destination);
     if (e == jack::JackError::kPortNotFound)
-      return {nullptr, {MidiError::kPortGone, "the MIDI port " + destination + " has gone"}};
-    if (e) return {nullptr, {e, JackServerFailure(e)}};
+      return Error{MidiError::kPortGone, "the MIDI port " + destination + " has gone"};
+    if (e) return Error{e, JackServerFailure(e)};
   }
-  return {std::make_unique<JackOutput>(std::move(client), destination), {}};
+  return std::unique_ptr<MessageOutput>(
+      std::make_unique<JackOutput>(std::move(client), destination));
 }
 
 }  // namespace glyf

@@ -51,18 +51,13 @@ class RtMidiOutput : public MessageOutput {
     out_.reset();
   }
 
-  bool Send(const std::vector<std::uint8_t>& message) override {
-    if (!destination_.empty() && !DestinationPresent()) {
-      failure_ = {MidiError::kPortGone, "the MIDI port " + destination_ + " has gone"};
-      return false;
-    }
+  Result<> Send(const std::vector<std::uint8_t>& message) override {
+    if (!destination_.empty() && !DestinationPresent())
+      return Error{MidiError::kPortGone, "the MIDI port " + destination_ + " has gone"};
     error_ = {};
     out_->sendMessage(message.data(), message.size());
-    if (error_.code) {
-      failure_ = error_;
-      return false;
-    }
-    return true;
+    if (error_.code) return error_;
+    return {};
   }
 
   // A chosen port is ours alone: RtMidi subscribed to it, and a send checks
@@ -95,7 +90,7 @@ class RtMidiOutput : public MessageOutput {
   std::unique_ptr<RtMidiOut> out_;
   std::string destination_;                       // empty for a virtual port
   std::unique_ptr<AlsaSubscribers> subscribers_;  // of the virtual port, where told
-  OutputFailure error_;                           // set by RtMidi's error callback during a send
+  Error error_;                                   // set by RtMidi's error callback during a send
 };
 
 }  // namespace
@@ -109,21 +104,21 @@ OpenedOutput OpenAlsaOutput(const PortChoice& choice) {
       for (unsigned i = 0; i < count; ++i) {
         if (out->getPortName(i) != choice.port.name) continue;
         out->openPort(i, kVirtualPortName);
-        return {std::make_unique<RtMidiOutput>(std::move(out), choice.port.name), {}};
+        return std::unique_ptr<MessageOutput>(
+            std::make_unique<RtMidiOutput>(std::move(out), choice.port.name));
       }
-      return {nullptr, {MidiError::kPortGone, "the MIDI port " + choice.port.name + " has gone"}};
+      return Error{MidiError::kPortGone, "the MIDI port " + choice.port.name + " has gone"};
     }
     if (choice.kind == PortChoice::Kind::kVirtual) {
       auto out = NewAlsaRtMidiOut();
       out->openVirtualPort(kVirtualPortName);
-      return {std::make_unique<RtMidiOutput>(std::move(out), "",
-                                             AlsaSubscribers::Watch(kVirtualPortName)),
-              {}};
+      return std::unique_ptr<MessageOutput>(std::make_unique<RtMidiOutput>(
+          std::move(out), "", AlsaSubscribers::Watch(kVirtualPortName)));
     }
   } catch (const RtMidiError& e) {
-    return {nullptr, {FromRtMidi(e.getType()), e.getMessage()}};
+    return Error{FromRtMidi(e.getType()), e.getMessage()};
   }
-  return {nullptr, {MidiError::kNoPortChosen, "no MIDI port chosen"}};
+  return Error{MidiError::kNoPortChosen, "no MIDI port chosen"};
 }
 
 }  // namespace glyf
