@@ -2,8 +2,8 @@
 // terminal, glyf --send, the page): what it gives the machine (the screen
 // and keys it starts with, keys when the program waits, a clock, where MIDI
 // messages go) and what it is told (cells the program changed, scrolls,
-// beeps, messages handed on). The run alone touches the machine; a front end sees its screen
-// through a ScreenView.
+// beeps, messages handed on). The run alone touches the machine; a front
+// end sees its screen through a ScreenView.
 #pragma once
 
 #include <cstdint>

@@ -23,8 +23,8 @@
 
 namespace {
 
-constexpr int kRows = 25;
-constexpr int kColumns = 80;
+using frontend::kScreenColumns;
+using frontend::kScreenRows;
 // Drive C: a folder of the page's in-memory file system; the page keeps
 // GLYF.CFG from it in the browser's storage.
 constexpr const char* kDriveFolder = "/c";
@@ -62,9 +62,10 @@ web::PageStatus& Status() {
 }
 
 void Show(const frontend::ScreenView& screen) {
-  static std::array<std::uint16_t, kRows * kColumns> cells;
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kColumns; ++c) cells[r * kColumns + c] = screen.Cell(r + 1, c + 1);
+  static std::array<std::uint16_t, kScreenRows * kScreenColumns> cells;
+  for (int r = 0; r < kScreenRows; ++r)
+    for (int c = 0; c < kScreenColumns; ++c)
+      cells[r * kScreenColumns + c] = screen.Cell(r + 1, c + 1);
   pc::CursorState cursor = screen.Cursor();
   JsShow(cells.data(), static_cast<int>(cells.size()), cursor.row, cursor.column, cursor.shape);
 }
