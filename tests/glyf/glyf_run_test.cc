@@ -87,17 +87,26 @@ class GlyfRunTest : public ::testing::Test {
   }
 
   // Reads what glyf sends, into the fake terminal, until done() or the time
-  // is up; answers the cursor position request when told to.
+  // is up; answers the cursor position request when told to. Once done, what
+  // glyf wrote last may still be on its way through the pty: it is read
+  // until the pty has been quiet for a moment.
   template <typename Done>
   bool Pump(milliseconds limit, Done done) {
+    constexpr int kQuietMs = 50;
     auto end = Clock::now() + limit;
     while (Clock::now() < end) {
-      if (done()) return true;
+      bool finished = done();
       pollfd p{master_, POLLIN, 0};
-      if (::poll(&p, 1, 10) <= 0) continue;
+      if (::poll(&p, 1, finished ? kQuietMs : 10) <= 0) {
+        if (finished) return true;
+        continue;
+      }
       char buffer[4096];
       ssize_t n = ::read(master_, buffer, sizeof buffer);
-      if (n <= 0) continue;
+      if (n <= 0) {
+        if (finished) return true;
+        continue;
+      }
       std::string bytes(buffer, static_cast<std::size_t>(n));
       // Answered with where the fake terminal's cursor is, as a terminal does.
       if (auto at = bytes.find("\x1b[6n"); at != std::string::npos) {
