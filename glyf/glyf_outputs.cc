@@ -43,7 +43,7 @@ Result<GlyfOutputs> OpenGlyfOutputs(const Options& options, MidiSystems& systems
       if (!options.syx)
         if (Result<> added = Add(OpenSyxFile(file, Links::kRefuse), result); !added)
           return added.error();
-      std::string why = systems.problem().empty() ? "no MIDI system runs" : systems.problem();
+      std::string why = systems.problem() ? systems.problem()->text : "no MIDI system runs";
       result.notice = why + "; messages go to " + SafeText(file.string());
       result.destination = {SafeText(file.string()), true, why, ""};
       break;

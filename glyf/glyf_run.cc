@@ -38,7 +38,7 @@ GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<v
 
   std::unique_ptr<MidiSystems> midi = FindMidiSystems();
   if (options.list) {
-    if (!midi->problem().empty()) WriteAll(io.err, SafeLines("glyf: " + midi->problem() + "\n"));
+    if (midi->problem()) WriteAll(io.err, SafeLines("glyf: " + midi->problem()->text + "\n"));
     return Written(WriteAll(io.out, ListPorts(midi->found())));
   }
 

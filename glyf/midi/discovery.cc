@@ -50,7 +50,7 @@ FoundMidi DiscoverMidiSystems() {
   options.output_port = kVirtualPortName;
   jack::JackClient::Opened opened = jack::JackClient::Open(options);
   if (opened.error == jack::JackError::kTimedOut)
-    found.jack_problem = JackServerFailure(opened.error);
+    found.jack_problem = Error{opened.error, JackServerFailure(opened.error)};
   if (opened.client) {
     system.apis.push_back(MidiApi::kJack);
     unsigned i = 0;

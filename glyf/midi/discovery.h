@@ -5,10 +5,11 @@
 #pragma once
 
 #include <memory>
-#include <string>
+#include <optional>
 
 #include "glyf/midi/jack/jack_client.h"
 #include "glyf/midi/ports.h"
+#include "glyf/system/result.h"
 
 namespace glyf {
 
@@ -19,7 +20,7 @@ void QuietMidiLibraries();
 struct FoundMidi {
   MidiSystem system;
   std::unique_ptr<jack::JackClient> jack;  // open and active when JACK answered
-  std::string jack_problem;                // a server there that did not answer, in words
+  std::optional<Error> jack_problem;       // a server there that did not answer
 };
 
 // The output ports of every MIDI system that runs.

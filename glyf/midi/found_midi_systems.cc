@@ -14,7 +14,7 @@ class FoundMidiSystems : public MidiSystems {
   explicit FoundMidiSystems(FoundMidi found) : found_(std::move(found)) {}
 
   const MidiSystem& found() const override { return found_.system; }
-  const std::string& problem() const override { return found_.jack_problem; }
+  const std::optional<Error>& problem() const override { return found_.jack_problem; }
   OpenedOutput Open(const PortChoice& choice) override {
     MidiApi api = choice.kind == PortChoice::Kind::kPort ? choice.port.api : choice.api;
     if (api == MidiApi::kJack) return OpenJackOutput(std::move(found_.jack), choice);

@@ -19,16 +19,16 @@ constexpr const char* kModuleName = "glyf-midi.so";
 
 class NoMidiSystems : public MidiSystems {
  public:
-  explicit NoMidiSystems(std::string problem = {}) : problem_(std::move(problem)) {}
+  explicit NoMidiSystems(std::optional<Error> problem = {}) : problem_(std::move(problem)) {}
   const MidiSystem& found() const override { return none_; }
-  const std::string& problem() const override { return problem_; }
+  const std::optional<Error>& problem() const override { return problem_; }
   OpenedOutput Open(const PortChoice&) override {
     return Error{std::make_error_code(std::errc::no_such_device), "no MIDI system runs"};
   }
 
  private:
   MidiSystem none_;
-  std::string problem_;
+  std::optional<Error> problem_;
 };
 
 std::vector<std::filesystem::path> ModulePlaces() {
@@ -46,10 +46,11 @@ std::unique_ptr<MidiSystems> FindMidiSystems() {
   if (!alsa && !jack::ServerMayRun(jack::ServerName(), ::getuid()))
     return std::make_unique<NoMidiSystems>();
   std::vector<std::filesystem::path> places = ModulePlaces();
-  std::string why = std::string("glyf's MIDI module ") + kModuleName + " is missing";
+  Error why{std::make_error_code(std::errc::no_such_file_or_directory),
+            std::string("glyf's MIDI module ") + kModuleName + " is missing"};
   if (places.size() == 2)
-    why += " (neither " + places[0].string() + " nor " + places[1].lexically_normal().string() +
-           " is there)";
+    why.text += " (neither " + places[0].string() + " nor " +
+                places[1].lexically_normal().string() + " is there)";
   for (const std::filesystem::path& place : places) {
     std::error_code e;
     if (!std::filesystem::exists(place, e)) continue;
@@ -58,13 +59,15 @@ std::unique_ptr<MidiSystems> FindMidiSystems() {
     // the start-up more than the calls a run makes.
     void* module = ::dlopen(place.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (!module) {
-      why = "glyf's MIDI module did not load: " + std::string(::dlerror());
+      why = {std::make_error_code(std::errc::executable_format_error),
+             "glyf's MIDI module did not load: " + std::string(::dlerror())};
       break;
     }
     using Factory = MidiSystems* (*)();
     auto factory = reinterpret_cast<Factory>(::dlsym(module, "glyf_new_midi_systems"));
     if (!factory) {
-      why = "glyf's MIDI module " + place.string() + " is not one glyf can use";
+      why = {std::make_error_code(std::errc::executable_format_error),
+             "glyf's MIDI module " + place.string() + " is not one glyf can use"};
       break;
     }
     return std::unique_ptr<MidiSystems>(factory());

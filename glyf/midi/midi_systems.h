@@ -7,10 +7,11 @@
 #pragma once
 
 #include <memory>
-#include <string>
+#include <optional>
 
 #include "glyf/midi/message_output.h"
 #include "glyf/midi/ports.h"
+#include "glyf/system/result.h"
 
 namespace glyf {
 
@@ -20,9 +21,8 @@ class MidiSystems {
   // The systems that answered and their output ports.
   virtual const MidiSystem& found() const = 0;
   // Why messages cannot go to a MIDI system that is there: a JACK server
-  // that did not answer, or glyf's MIDI module that would not load; empty
-  // otherwise.
-  virtual const std::string& problem() const = 0;
+  // that did not answer, or glyf's MIDI module that would not load.
+  virtual const std::optional<Error>& problem() const = 0;
   // The output on a kPort or kVirtual choice of found(); once a run.
   virtual OpenedOutput Open(const PortChoice& choice) = 0;
 };
