@@ -1,8 +1,8 @@
 // What a front end says when a run has ended, in the order it is said: the
 // program's own last words when no screen showed them, what the MIDI output
 // said when it failed, why a card pinned by --mpu was not found, a fault of
-// the simulated PC, and the delivery log's count last. The same for the
-// terminal run and glyf --send, so either tells the user the same.
+// the simulated PC, and the delivery log's count last. The same for glyf's
+// terminal run, glyf --send and the page, so each tells the user the same.
 #pragma once
 
 #include <string>
@@ -16,7 +16,9 @@ namespace frontend {
 
 struct ReportedRun {
   const RunEnd& end;
-  const DeliveryLog& log;
+  // Its count comes last; none where a status line keeps counts beyond the
+  // run (the page's last as long as the page).
+  const DeliveryLog* log;
   const pc::sim::MachineOptions& machine;  // where the card was pinned, drive C:
   bool screen_shown = true;                // the user saw the program's screen
 };

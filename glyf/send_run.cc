@@ -77,7 +77,7 @@ GlyfEnd SendNames(const Options& options, GlyfOutputs& outputs,
   // Closing a port waits until JACK has taken the last message.
   outputs.outputs.clear();
   // No screen showed the program's own words: they come first.
-  SayEndOfRun(io.err, frontend::EndOfRunReport({end, sink.log(), machine, false}));
+  SayEndOfRun(io.err, frontend::EndOfRunReport({end, &sink.log(), machine, false}));
   return EndOf(end);
 }
 

@@ -96,7 +96,7 @@ GlyfEnd TerminalRun::Run(const std::function<void()>& program) {
   // Where messages went, again, when the program painted over the line
   // that said it (a first run's welcome screen clears the whole screen).
   if (notice_.GoneFromView(run.screen(), kUnknownCell)) WriteAll(io_.out, notice_.text());
-  SayEndOfRun(io_.err, frontend::EndOfRunReport({end, sink_.log(), machine, true}));
+  SayEndOfRun(io_.err, frontend::EndOfRunReport({end, &sink_.log(), machine, true}));
   if (end.stop_signal == 0) end.stop_signal = signals_.stop_signal();
   return EndOf(end);
 }

@@ -16,6 +16,7 @@
 #include "app/glyf.h"
 #include "frontend/front_end.h"
 #include "frontend/program_run.h"
+#include "frontend/run_report.h"
 #include "pc/sim/cp437.h"
 #include "web/browser_key.h"
 #include "web/page_machine.h"
@@ -29,6 +30,8 @@ using frontend::kScreenRows;
 // GLYF.CFG from it in the browser's storage.
 constexpr const char* kDriveFolder = "/c";
 constexpr int kKeyNameBytes = 16;
+// Room for the output's words when a send fails; longer ones are cut.
+constexpr int kFailureBytes = 512;
 // The machine stopped (a fault of the simulated PC, not the program's end).
 constexpr int kMachineStopped = -1;
 
@@ -52,8 +55,11 @@ EM_JS(int, JsSend, (const std::uint8_t* bytes, int count),
 // The status line has news for the page to show.
 EM_JS(void, JsStatusChanged, (), { GlyfPage.statusChanged(); });
 EM_JS(void, JsBeep, (), { GlyfPage.beep(); });
-EM_JS(void, JsMachineStopped, (const char* reason),
-      { GlyfPage.machineStopped(UTF8ToString(reason)); });
+// Why the output failed, for the send that just failed.
+EM_JS(void, JsSendFailure, (char* text, int text_bytes),
+      { GlyfPage.sendFailure(text, text_bytes); });
+// What the page says of the run's end, as glyf does (frontend/run_report).
+EM_JS(void, JsRunReport, (const char* report), { GlyfPage.runReport(UTF8ToString(report)); });
 
 // For the page's life, across runs (see web/page_status.h).
 web::PageStatus& Status() {
@@ -100,7 +106,13 @@ class Page : public frontend::FrontEnd, public frontend::MessageSink {
   frontend::Handed Hand(const std::vector<std::uint8_t>& message) override {
     auto outcome =
         static_cast<web::SendOutcome>(JsSend(message.data(), static_cast<int>(message.size())));
-    return Status().Taken(outcome);
+    frontend::Handed handed = Status().Taken(outcome);
+    if (handed.failed) {
+      std::array<char, kFailureBytes> text{};
+      JsSendFailure(text.data(), static_cast<int>(text.size()));
+      handed.failure = text.data();
+    }
+    return handed;
   }
   void MessageHanded() override { JsStatusChanged(); }
 };
@@ -138,15 +150,19 @@ EMSCRIPTEN_KEEPALIVE int GlyfRun(int mono) {
   std::error_code ec;
   std::filesystem::create_directories(kDriveFolder, ec);
   Page page;
-  frontend::ProgramRun run(web::PageMachineOptions(mono != 0, kDriveFolder), page);
+  pc::sim::MachineOptions machine = web::PageMachineOptions(mono != 0, kDriveFolder);
+  frontend::ProgramRun run(machine, page);
   frontend::RunEnd end = run.Run([] { app::GlyfMain(); });
-  int status = end.status;
-  if (!end.fault.empty()) {
-    JsMachineStopped(end.fault.c_str());
-    status = kMachineStopped;
+  // Its lines as the page's sentences; the counts stay in the status line.
+  std::string report;
+  for (std::string line : frontend::EndOfRunReport({end, nullptr, machine, true})) {
+    if (!line.empty() && line[0] >= 'a' && line[0] <= 'z')
+      line[0] = static_cast<char>(line[0] - 'a' + 'A');
+    report += (report.empty() ? "" : " ") + line + ".";
   }
+  JsRunReport(report.c_str());
   Show(run.screen());
-  return status;
+  return end.fault.empty() ? end.status : kMachineStopped;
 }
 
 }  // extern "C"

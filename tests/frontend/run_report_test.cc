@@ -67,7 +67,7 @@ TEST(EndOfRunReport, SaysWhatTheRunsEndCallsForInOrder) {
     end.last_line = kTimeout;
     std::vector<std::string> expected = c.lines;
     expected.push_back(log.Summary());
-    EXPECT_EQ(EndOfRunReport({end, log, machine, c.screen_shown}), expected);
+    EXPECT_EQ(EndOfRunReport({end, &log, machine, c.screen_shown}), expected);
   }
 }
 
