@@ -37,22 +37,24 @@ ProgramRun::ProgramRun(const pc::sim::MachineOptions& options, FrontEnd& front_e
                        std::clamp<int>(start.cursor->column, 0, kScreenColumns - 1));
   for (pc::KeyCode key : start.typed_ahead) machine_.PushKey(key);
 
-  machine_.on_scroll = [this](int page, int top, int left, int bottom, int right, int lines) {
-    if (page != machine_.ReadByte(pc::kBiosDataSegment, pc::kBdaActivePage)) return;
-    if (left != 0 || right != kScreenColumns - 1) return;
+  machine_.Attach(*this);
+}
+
+void ProgramRun::KeysWanted(pc::sim::Machine& machine) {
+  std::vector<pc::KeyCode> keys;
+  while (keys.empty()) {
     changes_.FollowLayout();
-    front_end_.Scrolling(screen_, top, bottom, lines);
-  };
-  machine_.on_beep = [this] { front_end_.Beeped(); };
-  machine_.key_source = [this](pc::sim::Machine& machine) {
-    std::vector<pc::KeyCode> keys;
-    while (keys.empty()) {
-      changes_.FollowLayout();
-      front_end_.WaitForKeys(screen_, keys);
-    }
-    for (pc::KeyCode key : keys) machine.PushKey(key);
-  };
-  machine_.SetMidiSink([this](std::uint8_t byte) { return Put(byte); });
+    front_end_.WaitForKeys(screen_, keys);
+  }
+  for (pc::KeyCode key : keys) machine.PushKey(key);
+}
+
+// Only scrolls of the shown page's whole width move what a front end shows.
+void ProgramRun::Scrolling(int page, int top, int left, int bottom, int right, int lines) {
+  if (page != machine_.ReadByte(pc::kBiosDataSegment, pc::kBdaActivePage)) return;
+  if (left != 0 || right != kScreenColumns - 1) return;
+  changes_.FollowLayout();
+  front_end_.Scrolling(screen_, top, bottom, lines);
 }
 
 RunEnd ProgramRun::Run(const std::function<void()>& program) {
@@ -71,7 +73,7 @@ RunEnd ProgramRun::Run(const std::function<void()>& program) {
   return end;
 }
 
-bool ProgramRun::Put(std::uint8_t byte) {
+bool ProgramRun::MidiOut(std::uint8_t byte) {
   assembler_.Put(byte, messages_);
   bool delivered = true;
   for (std::size_t i = 0; i < messages_.size() && delivered; ++i) {

@@ -29,11 +29,13 @@ struct RunEnd {
   std::string last_line;        // the line the program printed last
 };
 
-class ProgramRun {
+// The machine's host: what the front end gives and is told goes through it.
+class ProgramRun : private pc::sim::MachineHost {
  public:
   ProgramRun(const pc::sim::MachineOptions& options, FrontEnd& front_end);
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
+  ~ProgramRun() override = default;
 
   RunEnd Run(const std::function<void()>& program);
 
@@ -41,7 +43,13 @@ class ProgramRun {
   const ScreenView& screen() const { return screen_; }
 
  private:
-  bool Put(std::uint8_t byte);
+  void KeysWanted(pc::sim::Machine& machine) override;
+  bool MidiOut(std::uint8_t byte) override;
+  void Stored(std::uint32_t linear, std::uint32_t bytes) override {
+    changes_.Stored(linear, bytes);
+  }
+  void Beeped() override { front_end_.Beeped(); }
+  void Scrolling(int page, int top, int left, int bottom, int right, int lines) override;
 
   pc::sim::Machine machine_;
   FrontEnd& front_end_;

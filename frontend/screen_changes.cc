@@ -9,12 +9,6 @@ ScreenChanges::ScreenChanges(pc::sim::Machine& machine, Changed changed)
     : machine_(machine), changed_(std::move(changed)) {
   screen_base_ = machine_.video().VideoBase(0);
   screen_columns_ = machine_.video().columns();
-  machine_.memory().on_word_store = [this](std::uint32_t linear, std::uint16_t) {
-    Stored(linear, 2);
-  };
-  machine_.video().on_cells_written = [this](std::uint32_t linear, std::uint32_t bytes) {
-    Stored(linear, bytes);
-  };
 }
 
 void ScreenChanges::Stored(std::uint32_t linear, std::uint32_t bytes) {

@@ -1,7 +1,7 @@
-// The simulated PC's video stores (the program's word stores and the BIOS
-// services' writes) as the cells of the 80x25 screen they may have changed,
-// so a front end repaints what a key touched, not all 2,000 cells. Takes the
-// memory's on_word_store and BIOS video's on_cells_written hooks.
+// The simulated PC's stores (the program's word stores and the BIOS
+// services' writes, as its host is told of them) as the cells of the 80x25
+// screen they may have changed, so a front end repaints what a key touched,
+// not all 2,000 cells.
 #pragma once
 
 #include <cstdint>
@@ -19,13 +19,13 @@ class ScreenChanges {
 
   ScreenChanges(pc::sim::Machine& machine, Changed changed);
 
+  // Memory from linear on, bytes long, may have changed.
+  void Stored(std::uint32_t linear, std::uint32_t bytes);
   // The video memory that stands for the screen (page 0) as it is now: when
   // it moved, every cell may have changed. Called before the screen is shown.
   void FollowLayout();
 
  private:
-  void Stored(std::uint32_t linear, std::uint32_t bytes);
-
   pc::sim::Machine& machine_;
   Changed changed_;
   std::uint32_t screen_base_ = 0;  // linear address of row 1, column 1

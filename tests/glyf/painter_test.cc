@@ -9,6 +9,7 @@
 #include "frontend/screen_changes.h"
 #include "frontend/screen_view.h"
 #include "pc/sim/machine.h"
+#include "support/stand_in_host.h"
 
 namespace glyf {
 namespace {
@@ -55,6 +56,10 @@ std::vector<int> SgrNumbers(const std::string& out) {
 class PainterTest : public ::testing::Test {
  protected:
   PainterTest() : terminal_(25, 80) {
+    machine_.Attach(host_);
+    host_.on_stored = [this](std::uint32_t linear, std::uint32_t bytes) {
+      changes_.Stored(linear, bytes);
+    };
     for (int r = 1; r <= 25; ++r)
       for (int c = 1; c <= 80; ++c) machine_.SetCell(r, c, 0x0700);
     painter_.Adopt(screen_);
@@ -79,6 +84,7 @@ class PainterTest : public ::testing::Test {
   }
 
   pc::sim::Machine machine_;
+  testing::StandInHost host_;
   ScreenPainter painter_;
   frontend::ScreenView screen_{machine_};
   // The run's own: the machine's video stores as cells the painter repaints.
@@ -162,6 +168,11 @@ TEST(Painter, AMonochromeMachineIsPaintedWithoutColour) {
   frontend::ScreenView screen(machine);
   frontend::ScreenChanges changes(
       machine, [&](int row, int first, int last) { painter.Changed(row, first, last); });
+  testing::StandInHost host;
+  host.on_stored = [&](std::uint32_t linear, std::uint32_t bytes) {
+    changes.Stored(linear, bytes);
+  };
+  machine.Attach(host);
   painter.Adopt(screen);
   const std::uint8_t attributes[] = {0x07, 0x0F, 0x70, 0x01, 0x1E, 0x4A, 0x8C, 0xF1};
   for (int i = 0; i < 8; ++i)
@@ -226,7 +237,7 @@ TEST_F(PainterTest, AScrollMovesTheTerminalsTextWithTheProgramsRows) {
   terminal_.Show(lines);
   Write(3, 20, "OURS", 0x1F);
   Paint();
-  machine_.on_scroll = [&](int, int top, int, int bottom, int, int lines_up) {
+  host_.on_scroll = [&](int, int top, int, int bottom, int, int lines_up) {
     std::string out;
     painter_.Scroll(screen_, top, bottom, lines_up, kFull, out);
     terminal_.Feed(out);

@@ -35,7 +35,7 @@ class PageMachine : public glyf::testing::SimTest {
     std::ofstream(drive() / "GLYF.EXE");
     for (pc::KeyCode k : {pc::KeyCode{'A'}, pc::kKeyEnter, pc::kKeyEscape}) keys.push_back(k);
     Run run;
-    machine().key_source = [&, done = false](pc::sim::Machine& m) mutable {
+    host().key_source = [&, done = false](pc::sim::Machine& m) mutable {
       if (done) return;
       done = true;
       run.welcome =
