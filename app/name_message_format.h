@@ -1,6 +1,6 @@
 // The name message's format: its bytes and the K2000's character codes, the
 // one statement of them for the encoder (app/name_message) and for glyf's and
-// the page's reading back of a sent name (host/status/name_reading).
+// the page's reading back of a sent name (frontend/name_reading).
 // Freestanding and constexpr, so both sides build the same message from it.
 #pragma once
 

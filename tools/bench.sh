@@ -10,7 +10,7 @@ tools/setup.sh --bench
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j"$(nproc)" --target glyf glyf_benchmark glyf_jack_one_client
 echo
-build/tests/e2e/glyf_benchmark build/host/glyf build/tests/e2e/glyf_jack_one_client "${1:-15}"
+build/tests/e2e/glyf_benchmark build/glyf/glyf build/tests/e2e/glyf_jack_one_client "${1:-15}"
 echo
 echo "start-up script (Python's fork included):"
-GLYF=build/host/glyf python3 tests/e2e/benchmark_startup.py
+GLYF=build/glyf/glyf python3 tests/e2e/benchmark_startup.py

@@ -1,24 +1,31 @@
 #!/usr/bin/env bash
-# Compiles every source of the program code (app, midi, screen, and base, whose
-# headers are compiled one by one) with the flags of the DOS build, so nothing
-# hosted (heap, exceptions, iostream, libgcc helpers) creeps in unnoticed.
+# check_freestanding.sh ROOT FLAGS... -- FILES...: compiles every file of the
+# program code with the flags of the DOS build (cmake/glyf_program.cmake, as
+# the test command passes them), a header through a one-line source as its
+# users see it, so nothing hosted (heap, exceptions, iostream, libgcc
+# helpers) creeps in unnoticed. ROOT names the files in what it says.
 set -euo pipefail
-root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+root=$1
+shift
+flags=()
+while [ $# -gt 0 ] && [ "$1" != -- ]; do
+  flags+=("$1")
+  shift
+done
+if [ $# -eq 0 ] || [ ${#flags[@]} -eq 0 ]; then
+  echo "usage: $0 ROOT FLAGS... -- FILES..." >&2
+  exit 2
+fi
+shift
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-flags=(-m16 -march=i386 -std=c++20 -Os -ffreestanding -nostdlib -fno-exceptions -fno-rtti
-  -fno-threadsafe-statics -fno-pic -fno-pie -fno-stack-protector -fcf-protection=none
-  -fno-asynchronous-unwind-tables -Wall -Wextra -Wpedantic -Werror -I"$root")
 status=0
 count=0
-for f in "$root"/app/*.cc "$root"/midi/*.cc "$root"/screen/*.cc "$root"/base/*.cc \
-  "$root"/base/*.h; do
-  [ -e "$f" ] || continue
+for f in "$@"; do
   count=$((count + 1))
   name=${f#"$root"/}
-  # A header is compiled through a one-line source, as its users see it.
   if [[ $f == *.h ]]; then
-    printf '#include "%s"\n' "$name" >"$out/source.cc"
+    printf '#include "%s"\n' "$f" >"$out/source.cc"
     source=$out/source.cc
   else
     source=$f

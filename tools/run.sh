@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-glyf=build/host/glyf
+glyf=build/glyf/glyf
 log=build/run.log
 
 # --help (before --send, whose words are names) needs no build when glyf is

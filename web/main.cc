@@ -1,9 +1,9 @@
-// The page's PC: the program on the simulated PC, run from the page's script.
-// The screen goes to the page at every key wait, where the run suspends into
-// the browser's event loop (Asyncify) until a key comes; the card's MIDI
-// bytes go to the page as whole messages, for Web MIDI, and what became of
-// each goes into the page's status (glyf's status line). The one file of
-// the page that knows the simulated machine.
+// The page's PC: the program's run (frontend/program_run) with the page as
+// its front end, started from the page's script. The screen goes to the
+// page at every key wait, where the run suspends into the browser's event
+// loop (Asyncify) until a key comes; whole messages go to the page for Web
+// MIDI, and what became of each goes into the page's status (glyf's status
+// line).
 #include <emscripten.h>
 
 #include <array>
@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "app/glyf.h"
-#include "host/midi/midi_assembler.h"
+#include "frontend/front_end.h"
+#include "frontend/program_run.h"
+#include "frontend/run_report.h"
 #include "pc/sim/cp437.h"
-#include "pc/sim/machine.h"
 #include "pc/text_mode.h"
 #include "web/browser_key.h"
 #include "web/page_machine.h"
@@ -28,6 +29,8 @@ namespace {
 // GLYF.CFG from it in the browser's storage.
 constexpr const char* kDriveFolder = "/c";
 constexpr int kKeyNameBytes = 16;
+// Room for the output's words when a send fails; longer ones are cut.
+constexpr int kFailureBytes = 512;
 // The machine stopped (a fault of the simulated PC, not the program's end).
 constexpr int kMachineStopped = -1;
 
@@ -51,8 +54,11 @@ EM_JS(int, JsSend, (const std::uint8_t* bytes, int count),
 // The status line has news for the page to show.
 EM_JS(void, JsStatusChanged, (), { GlyfPage.statusChanged(); });
 EM_JS(void, JsBeep, (), { GlyfPage.beep(); });
-EM_JS(void, JsMachineStopped, (const char* reason),
-      { GlyfPage.machineStopped(UTF8ToString(reason)); });
+// Why the output failed, for the send that just failed.
+EM_JS(void, JsSendFailure, (char* text, int text_bytes),
+      { GlyfPage.sendFailure(text, text_bytes); });
+// What the page says of the run's end, as glyf does (frontend/run_report).
+EM_JS(void, JsRunReport, (const char* report), { GlyfPage.runReport(UTF8ToString(report)); });
 
 // For the page's life, across runs (see web/page_status.h).
 web::PageStatus& Status() {
@@ -60,12 +66,12 @@ web::PageStatus& Status() {
   return status;
 }
 
-void Show(pc::sim::Machine& machine) {
+void Show(const frontend::ScreenView& screen) {
   static std::array<std::uint16_t, pc::kScreenRows * pc::kScreenColumns> cells;
   for (int r = 0; r < pc::kScreenRows; ++r)
     for (int c = 0; c < pc::kScreenColumns; ++c)
-      cells[r * pc::kScreenColumns + c] = machine.Cell(r + 1, c + 1);
-  pc::CursorState cursor = machine.Cursor(0);
+      cells[r * pc::kScreenColumns + c] = screen.Cell(r + 1, c + 1);
+  pc::CursorState cursor = screen.Cursor();
   JsShow(cells.data(), static_cast<int>(cells.size()), cursor.row, cursor.column, cursor.shape);
 }
 
@@ -79,15 +85,36 @@ pc::KeyCode PcKey(int packed, const char* name) {
   return web::PcKeyCode(key);
 }
 
-// Waits for keys; every key typed ahead goes into the machine's queue too, so
-// that a DOS flush of type-ahead throws them away as on a PC.
-void TakeKeys(pc::sim::Machine& machine) {
-  char name[kKeyNameBytes] = {};
-  for (int packed = JsNextKey(name, kKeyNameBytes); packed >= 0;
-       packed = JsTypedAhead(name, kKeyNameBytes)) {
-    if (pc::KeyCode code = PcKey(packed, name); code != 0) machine.PushKey(code);
+// The page as the run's front end: its canvas shown at each key wait, its
+// keys, the script's Web MIDI and the page's status for the messages.
+class Page : public frontend::FrontEnd, public frontend::MessageSink {
+ public:
+  // Every key typed ahead goes into the machine's queue too, so that a DOS
+  // flush of type-ahead throws them away as on a PC.
+  void WaitForKeys(const frontend::ScreenView& screen, std::vector<pc::KeyCode>& keys) override {
+    Show(screen);
+    char name[kKeyNameBytes] = {};
+    for (int packed = JsNextKey(name, kKeyNameBytes); packed >= 0;
+         packed = JsTypedAhead(name, kKeyNameBytes)) {
+      if (pc::KeyCode code = PcKey(packed, name); code != 0) keys.push_back(code);
+    }
   }
-}
+  frontend::MessageSink& Midi() override { return *this; }
+  void Beeped() override { JsBeep(); }
+
+  frontend::Handed Hand(const std::vector<std::uint8_t>& message) override {
+    auto outcome =
+        static_cast<web::SendOutcome>(JsSend(message.data(), static_cast<int>(message.size())));
+    frontend::Handed handed = Status().Taken(outcome);
+    if (handed.failed) {
+      std::array<char, kFailureBytes> text{};
+      JsSendFailure(text.data(), static_cast<int>(text.size()));
+      handed.failure = text.data();
+    }
+    return handed;
+  }
+  void MessageHanded() override { JsStatusChanged(); }
+};
 
 }  // namespace
 
@@ -129,40 +156,20 @@ EMSCRIPTEN_KEEPALIVE int GlyfStatusWarning() {
 EMSCRIPTEN_KEEPALIVE int GlyfRun(int mono) {
   std::error_code ec;
   std::filesystem::create_directories(kDriveFolder, ec);
-  pc::sim::Machine machine(web::PageMachineOptions(mono != 0, kDriveFolder));
-  machine.SetClock(pc::sim::HostTickClock());
-
-  host::MidiAssembler assembler;
-  std::vector<host::MidiAssembler::Message> messages;
-  machine.SetMidiSink([&](std::uint8_t byte) {
-    assembler.Put(byte, messages);
-    bool delivered = true;
-    for (std::size_t i = 0; i < messages.size() && delivered; ++i) {
-      auto outcome = static_cast<web::SendOutcome>(
-          JsSend(messages[i].data(), static_cast<int>(messages[i].size())));
-      Status().Handled(messages[i], outcome);
-      delivered = outcome != web::SendOutcome::kFailed;
-    }
-    if (!messages.empty()) JsStatusChanged();
-    messages.clear();
-    return delivered;
-  });
-  machine.on_beep = [] { JsBeep(); };
-  machine.key_source = [](pc::sim::Machine& m) {
-    while (m.keys_left() == 0) {
-      Show(m);
-      TakeKeys(m);
-    }
-  };
-
-  int status = kMachineStopped;
-  try {
-    status = machine.Run([] { app::GlyfMain(); });
-  } catch (const std::exception& e) {
-    JsMachineStopped(e.what());
+  Page page;
+  pc::sim::MachineOptions machine = web::PageMachineOptions(mono != 0, kDriveFolder);
+  frontend::ProgramRun run(machine, page);
+  frontend::RunEnd end = run.Run([] { app::GlyfMain(); });
+  // Its lines as the page's sentences; the counts stay in the status line.
+  std::string report;
+  for (std::string line : frontend::EndOfRunReport({end, nullptr, machine, true})) {
+    if (!line.empty() && line[0] >= 'a' && line[0] <= 'z')
+      line[0] = static_cast<char>(line[0] - 'a' + 'A');
+    report += (report.empty() ? "" : " ") + line + ".";
   }
-  Show(machine);
-  return status;
+  JsRunReport(report.c_str());
+  Show(run.screen());
+  return end.fault.empty() ? end.status : kMachineStopped;
 }
 
 }  // extern "C"

@@ -5,25 +5,25 @@ namespace {
 
 const std::string kDownload;  // the id of the download's log
 
-host::Reach ReachOf(OutputState state) {
+frontend::Reach ReachOf(OutputState state) {
   switch (state) {
     case OutputState::kKept:
-      return host::Reach::kKept;
+      return frontend::Reach::kKept;
     case OutputState::kConnected:
-      return host::Reach::kConnected;
+      return frontend::Reach::kConnected;
     case OutputState::kGone:
-      return host::Reach::kGone;
+      return frontend::Reach::kGone;
   }
-  return host::Reach::kUnknown;
+  return frontend::Reach::kUnknown;
 }
 
 }  // namespace
 
 PageStatus::PageStatus() {
-  host::Destination download;
+  frontend::Destination download;
   download.name = "this page for the .syx download";
   download.file = true;
-  current_ = &logs_.try_emplace(kDownload, download, host::Reach::kKept).first->second;
+  current_ = &logs_.try_emplace(kDownload, download, frontend::Reach::kKept).first->second;
 }
 
 void PageStatus::OutputChanged(OutputState state, const std::string& id, const std::string& name) {
@@ -31,26 +31,31 @@ void PageStatus::OutputChanged(OutputState state, const std::string& id, const s
     current_ = &logs_.at(kDownload);
     return;
   }
-  host::Destination output;
+  frontend::Destination output;
   output.name = name;
   current_ = &logs_.try_emplace(id, output, ReachOf(state)).first->second;
   current_->SetReach(ReachOf(state));
 }
 
-void PageStatus::Handled(std::span<const std::uint8_t> message, SendOutcome outcome) {
+frontend::Handed PageStatus::Taken(SendOutcome outcome) {
+  frontend::Handed handed;
   switch (outcome) {
     case SendOutcome::kFailed:
       // Not handed to anyone, so not counted; the page gives the reason.
-      return;
+      handed.failed = true;
+      break;
     case SendOutcome::kSent:
-      current_->Delivered(message, host::Reach::kConnected);
-      return;
+      handed.log = current_;
+      handed.reach = frontend::Reach::kConnected;
+      break;
     case SendOutcome::kKept:
       // Counted where it went, even if the script kept it while an output
       // was still current here.
-      logs_.at(kDownload).Delivered(message, host::Reach::kKept);
-      return;
+      handed.log = &logs_.at(kDownload);
+      handed.reach = frontend::Reach::kKept;
+      break;
   }
+  return handed;
 }
 
 }  // namespace web

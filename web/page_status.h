@@ -1,5 +1,5 @@
 // What the page tells the user about its messages, in glyf's words: glyf's
-// delivery log (host/status) for each place the page's messages have gone,
+// delivery log (frontend/) for each place the page's messages have gone,
 // and the one they go to now. The page's script says where that is (an
 // output it chose, connected or gone, or none: kept for the .syx download)
 // and what became of each message it was handed.
@@ -14,10 +14,10 @@
 
 #include <cstdint>
 #include <map>
-#include <span>
 #include <string>
 
-#include "host/status/delivery_log.h"
+#include "frontend/delivery_log.h"
+#include "frontend/message_sink.h"
 
 namespace web {
 
@@ -42,14 +42,16 @@ class PageStatus {
   // `id` tells outputs apart (Web MIDI's port id); `name` is as the user
   // knows the output. Both are ignored for kKept.
   void OutputChanged(OutputState state, const std::string& id, const std::string& name);
-  void Handled(std::span<const std::uint8_t> message, SendOutcome outcome);
+  // Where a message the script handled goes in the logs, for the run to note
+  // it there: the log it counts in (none for a failed send) and its reach.
+  frontend::Handed Taken(SendOutcome outcome);
 
-  const host::DeliveryLog& log() const { return *current_; }
+  const frontend::DeliveryLog& log() const { return *current_; }
 
  private:
   // By output id; the empty id is the download.
-  std::map<std::string, host::DeliveryLog> logs_;
-  host::DeliveryLog* current_ = nullptr;
+  std::map<std::string, frontend::DeliveryLog> logs_;
+  frontend::DeliveryLog* current_ = nullptr;
 };
 
 }  // namespace web

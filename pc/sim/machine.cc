@@ -44,11 +44,24 @@ Machine::Machine(MachineOptions options)
   crt_status_.InstallOn(bus_);
   if (options.mpu_pinned) mpu_.InstallOn(bus_, options.mpu_base);
   keys_.when_empty = [this] {
-    if (key_source) key_source(*this);
+    if (host_ != nullptr) host_->KeysWanted(*this);
   };
 
   dos_.SetEnvironment(options.environment, options.program_path);
   if (!options.drive_c.empty()) drive_.Map('C', options.drive_c);
+}
+
+void Machine::Attach(MachineHost& host) {
+  host_ = &host;
+  mpu_.SetSink([this](std::uint8_t byte) { return host_->MidiOut(byte); });
+  memory_.on_word_store = [this](std::uint32_t linear, std::uint16_t) { host_->Stored(linear, 2); };
+  video_.on_cells_written = [this](std::uint32_t linear, std::uint32_t bytes) {
+    host_->Stored(linear, bytes);
+  };
+  video_.on_beep = [this] { host_->Beeped(); };
+  video_.on_scroll = [this](int page, int top, int left, int bottom, int right, int lines) {
+    host_->Scrolling(page, top, left, bottom, right, lines);
+  };
 }
 
 void Machine::SetInterruptsEnabled(bool on) {

@@ -20,6 +20,7 @@
 #include "pc/sim/instruments.h"
 #include "pc/sim/key_queue.h"
 #include "pc/sim/machine_fault.h"
+#include "pc/sim/machine_host.h"
 #include "pc/sim/memory.h"
 #include "pc/sim/mpu401.h"
 #include "pc/sim/port_bus.h"
@@ -53,6 +54,7 @@ class Machine {
   DosServices dos_;
   TickClock clock_ = HostTickClock();
   bool interrupts_enabled_ = true;
+  MachineHost* host_ = nullptr;
 
  public:
   explicit Machine(MachineOptions options = {});
@@ -105,17 +107,13 @@ class Machine {
   }
   CursorState Cursor(int page = 0) { return video_.Cursor(page); }
   void SetCursor(int row, int column, int page = 0) { video_.SetCursor(row, column, page); }
-  std::function<void()>& on_beep = video_.on_beep;
-  std::function<void(int page, int top, int left, int bottom, int right, int lines)>& on_scroll =
-      video_.on_scroll;
 
   void PushKey(KeyCode key) { keys_.PushKey(key); }
   std::size_t keys_left() const { return keys_.size(); }
-  // Asked for more keys when the queue is empty; without one the run faults.
-  std::function<void(Machine&)> key_source;
 
-  // Where the card's MIDI OUT goes; without a sink its bytes are lost.
-  void SetMidiSink(Mpu401::ByteSink sink) { mpu_.SetSink(std::move(sink)); }
+  // Who runs the machine, from now on (MachineHost); without one a key wait
+  // faults the run and the card's MIDI OUT goes nowhere.
+  void Attach(MachineHost& host);
 };
 
 }  // namespace pc::sim

@@ -197,7 +197,7 @@ TEST_F(GlyfTest, CardThatNeverAnswersEndsTheRunWithItsAddress) {
 
 TEST_F(GlyfTest, CardThatStopsDuringASendIsReportedBelowTheWindow) {
   Type("AB");
-  machine().key_source = [this](pc::sim::Machine& m) {
+  host().key_source = [this](pc::sim::Machine& m) {
     test_clock().reads_per_tick = 1;
     m.instruments().card_stuck_busy = true;
     m.PushKey(kKeyEnter);

@@ -97,7 +97,7 @@ class InterfaceAddressTest : public ProgramRunTest {
   // Looks at the welcome screen when its field waits for the first key.
   void AtTheFirstKey(std::function<void()> look, std::initializer_list<int> keys) {
     std::vector<int> script(keys);
-    machine().key_source = [this, look, script, done = false](pc::sim::Machine& m) mutable {
+    host().key_source = [this, look, script, done = false](pc::sim::Machine& m) mutable {
       if (done) return;
       done = true;
       look();

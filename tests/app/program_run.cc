@@ -93,10 +93,12 @@ std::string ProgramRunTest::AttributeRows(int first, int last,
 std::vector<std::uint8_t> NameMessage(const std::string& name) {
   std::vector<std::uint8_t> bytes;
   pc::sim::Machine m;
-  m.SetMidiSink([&](std::uint8_t byte) {
+  StandInHost host;
+  host.midi_sink = [&](std::uint8_t byte) {
     bytes.push_back(byte);
     return true;
-  });
+  };
+  m.Attach(host);
   m.Run([&] {
     const midi::PortSet ports = {0x331, 0x331, 0x330};
     midi::MpuReset(ports);

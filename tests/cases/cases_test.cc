@@ -50,7 +50,7 @@ TEST_P(SimCase, RunsAsStated) {
   for (std::uint8_t ch : c.before) machine().dos().WriteChar(ch);
   machine().keys().PushBytes(c.keys);
   int repeats = 0;
-  machine().key_source = [&](pc::sim::Machine& m) {
+  host().key_source = [&](pc::sim::Machine& m) {
     if (repeats++ < kRepeatsOfLastKey) m.keys().PushBytes({c.keys.back()});
   };
 

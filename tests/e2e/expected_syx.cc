@@ -7,15 +7,18 @@
 #include "app/name_message.h"
 #include "midi/mpu401_uart.h"
 #include "pc/sim/machine.h"
+#include "tests/support/stand_in_host.h"
 
 int main(int argc, char** argv) {
   pc::sim::Machine machine;
   pc::sim::Machine::Current current(machine);
   std::vector<std::uint8_t> bytes;
-  machine.SetMidiSink([&](std::uint8_t byte) {
+  glyf::testing::StandInHost host;
+  host.midi_sink = [&](std::uint8_t byte) {
     bytes.push_back(byte);
     return true;
-  });
+  };
+  machine.Attach(host);
   midi::PortSet ports{0x331, 0x331, 0x330};
   if (!midi::MpuReset(ports)) return 1;
   for (int i = 1; i < argc; ++i)

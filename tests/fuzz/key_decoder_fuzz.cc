@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal/key_decoder.h"
+#include "glyf/terminal/key_decoder.h"
 
 namespace {
 
-using host::DecodeInput;
-using host::DecoderOptions;
-using host::InputEvent;
+using glyf::DecodeInput;
+using glyf::DecoderOptions;
+using glyf::InputEvent;
 using pc::KeyCode;
 
 struct Encoding {
@@ -96,7 +96,7 @@ Decoded Decode(const std::vector<std::string>& reads, const std::vector<bool>& p
       bool pause = pass == 1;
       if (pause && !pause_after[i]) break;
       bool expecting = options.expect_cursor_report;
-      host::DecodeResult r = DecodeInput(pending, options, pause);
+      glyf::DecodeResult r = DecodeInput(pending, options, pause);
       if (r.consumed > pending.size()) std::abort();
       if (pause && r.consumed != pending.size()) std::abort();  // a pause settles everything
       for (const InputEvent& e : r.events) {
@@ -115,7 +115,7 @@ Decoded Decode(const std::vector<std::string>& reads, const std::vector<bool>& p
         out.keys_before_report = out.keys.size();
       }
       pending.erase(0, r.consumed);
-      if (pending.size() > host::kMaxSequenceBytes + 4) std::abort();
+      if (pending.size() > glyf::kMaxSequenceBytes + 4) std::abort();
     }
   }
   return out;

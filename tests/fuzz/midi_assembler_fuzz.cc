@@ -14,12 +14,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/midi/midi_assembler.h"
+#include "frontend/midi_assembler.h"
 
 namespace {
 
-using Message = host::MidiAssembler::Message;
-constexpr std::size_t kPiece = host::MidiAssembler::kMaxSysExBytes;
+using Message = frontend::MidiAssembler::Message;
+constexpr std::size_t kPiece = frontend::MidiAssembler::kMaxSysExBytes;
 
 std::size_t LengthOf(std::uint8_t status) {
   switch (status & 0xF0) {
@@ -86,7 +86,7 @@ std::vector<Message> Pieces(const Message& m) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
-  host::MidiAssembler assembler;
+  frontend::MidiAssembler assembler;
   std::vector<Message> out;
   if (in.ConsumeBool()) {
     while (in.remaining_bytes() > 0) assembler.Put(in.ConsumeIntegral<std::uint8_t>(), out);

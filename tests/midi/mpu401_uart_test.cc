@@ -73,10 +73,10 @@ TEST_F(MpuUartTest, LongestTextEndsAfterItsLastDigit) {
   test_clock().reads_per_tick = 2;
   std::uint32_t sent = 0;
   std::uint8_t last = 0;
-  machine().SetMidiSink([&](std::uint8_t byte) {
+  host().midi_sink = [&](std::uint8_t byte) {
     last = byte;
     return ++sent <= 0x8000;
-  });
+  };
   EXPECT_TRUE(midi::MpuSendHex(k330, base::TextView(hex.data(), 0xFFFF)));
   EXPECT_EQ(sent, 0x8000u);
   EXPECT_EQ(last, 0x01);
@@ -139,7 +139,7 @@ TEST_F(MpuUartTest, StuckCardTimesOutOnThePollCapWhenTheTimerStandsStill) {
 
 TEST_F(MpuUartTest, CardWhoseOutputFailsStopsAnswering) {
   midi::MpuReset(k330);
-  machine().SetMidiSink([](std::uint8_t) { return false; });
+  host().midi_sink = [](std::uint8_t) { return false; };
   test_clock().reads_per_tick = 2;
   EXPECT_FALSE(midi::MpuSendHex(k330, "F0F7"));
   EXPECT_EQ(port_trace().back().port, 0x331);  // F7 was never written

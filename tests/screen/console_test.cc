@@ -145,7 +145,7 @@ TEST_F(ConsoleTest, ArgumentsOutOfRangeAreAnIllegalFunctionCall) {
 TEST_F(ConsoleTest, ReportOnTheConsoleWaitsForOneKey) {
   machine().SetCursor(2, 0);
   machine().PushKey('x');  // type-ahead: discarded
-  machine().key_source = [](pc::sim::Machine& m) { m.PushKey(-59); };
+  host().key_source = [](pc::sim::Machine& m) { m.PushKey(-59); };
   int status = RunProgram([] {
     screen::ConsoleRunTimeError(screen::RunTimeError::kFileNotFound, {0x21, 0x3D02});
   });

@@ -63,8 +63,8 @@ class LineEditFieldTest : public SimTest {
  protected:
   // Feeds the keys one by one, noting the cursor of the page before each.
   void Script(std::vector<int> keys, Outcome& out, int page = 0) {
-    machine().key_source = [keys = std::move(keys), next = std::size_t{0}, &out,
-                            page](pc::sim::Machine& m) mutable {
+    host().key_source = [keys = std::move(keys), next = std::size_t{0}, &out,
+                         page](pc::sim::Machine& m) mutable {
       if (next == keys.size()) return;
       out.at_keys.push_back(m.Cursor(page));
       m.PushKey(keys[next++]);

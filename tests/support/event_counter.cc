@@ -2,8 +2,8 @@
 
 namespace glyf::testing {
 
-void EventCounter::Attach(pc::sim::Machine& machine) {
-  machine.on_beep = [this] { ++beeps_; };
+void EventCounter::Attach(pc::sim::Machine& machine, StandInHost& host) {
+  host.on_beep = [this] { ++beeps_; };
   machine.instruments().on_interrupts_enabled = [this] { ++interrupt_enables_; };
   machine.instruments().on_input_flush = [this] { ++input_flushes_; };
   machine.instruments().on_multiplex = [this](std::uint16_t) { ++multiplex_calls_; };

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "pc/sim/machine.h"
+#include "support/stand_in_host.h"
 
 namespace glyf::testing {
 
 class EventCounter {
  public:
-  void Attach(pc::sim::Machine& machine);
+  void Attach(pc::sim::Machine& machine, StandInHost& host);
 
   int beeps() const { return beeps_; }
   std::uint32_t interrupt_enables() const { return interrupt_enables_; }

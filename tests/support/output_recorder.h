@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "pc/sim/machine.h"
+#include "support/stand_in_host.h"
 
 namespace glyf::testing {
 
 class OutputRecorder {
  public:
   // Becomes the card's MIDI sink until a test sets another.
-  void Attach(pc::sim::Machine& machine);
+  void Attach(pc::sim::Machine& machine, StandInHost& host);
 
   const std::vector<std::uint8_t>& midi() const { return midi_; }
   const std::string& stdout_text() const { return stdout_text_; }

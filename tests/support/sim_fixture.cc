@@ -27,10 +27,11 @@ void SimTest::Reboot(pc::sim::MachineOptions options) {
 }
 
 SimTest::Recorders::Recorders(pc::sim::Machine& machine) {
+  machine.Attach(host);
   ports.Attach(machine);
   video.Attach(machine, ports);
-  events.Attach(machine);
-  output.Attach(machine);
+  events.Attach(machine, host);
+  output.Attach(machine, host);
   clock.Attach(machine);
   disk.Attach(machine);
 }

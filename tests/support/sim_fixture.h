@@ -16,6 +16,7 @@
 #include "support/output_recorder.h"
 #include "support/port_trace.h"
 #include "support/screen_text.h"
+#include "support/stand_in_host.h"
 #include "support/test_clock.h"
 #include "support/video_store_recorder.h"
 
@@ -30,6 +31,8 @@ class SimTest : public ::testing::Test {
   int RunProgram(const std::function<void()>& program) { return machine_->Run(program); }
 
   pc::sim::Machine& machine() { return *machine_; }
+  // The machine's host: where a test sets its keys, MIDI sink and the like.
+  StandInHost& host() { return recorders_->host; }
   // Replaces the machine and its recorders, e.g. to change the adapter or the drive.
   void Reboot(pc::sim::MachineOptions options);
 
@@ -55,6 +58,7 @@ class SimTest : public ::testing::Test {
  private:
   struct Recorders {
     explicit Recorders(pc::sim::Machine& machine);
+    StandInHost host;
     PortTraceRecorder ports;
     VideoStoreRecorder video;
     EventCounter events;

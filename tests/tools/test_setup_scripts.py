@@ -87,7 +87,7 @@ def main():
     # --help before glyf is built says what a run will do, and installs nothing.
     with tempfile.TemporaryDirectory(prefix="glyf-setup-") as work:
         r, calls = run(work, ["tools/run.sh", "--help"], 1000)
-    for words in ["build/host/glyf", "install the missing Debian packages", "librtmidi-dev"]:
+    for words in ["build/glyf/glyf", "install the missing Debian packages", "librtmidi-dev"]:
         if words not in r.stdout:
             failures.append("run.sh --help: %r not in %r" % (words, r.stdout))
     # Nothing missing, nothing said.

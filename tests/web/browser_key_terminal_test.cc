@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "host/terminal/key_parser.h"
+#include "glyf/terminal/key_parser.h"
 #include "web/browser_key.h"
 
 namespace web {
@@ -38,8 +38,8 @@ std::string WithModifiers(std::string csi, int parameter) {
 }
 
 std::optional<pc::sim::KeyPress> FromTerminal(const std::string& bytes) {
-  host::ParseResult r = host::ParseInput(bytes, {}, true);
-  if (r.events.size() != 1 || r.events[0].kind != host::TerminalEvent::Kind::kKey)
+  glyf::ParseResult r = glyf::ParseInput(bytes, {}, true);
+  if (r.events.size() != 1 || r.events[0].kind != glyf::TerminalEvent::Kind::kKey)
     return std::nullopt;
   return r.events[0].key;
 }

@@ -14,7 +14,7 @@
 
 #include "app/glyf.h"
 #include "app/program_path.h"
-#include "host/status/name_reading.h"
+#include "frontend/name_reading.h"
 #include "pc/key_codes.h"
 #include "support/sim_fixture.h"
 
@@ -36,7 +36,7 @@ class PageMachine : public glyf::testing::SimTest {
     std::ofstream(drive() / "GLYF.EXE");
     for (pc::KeyCode k : {pc::KeyCode{'A'}, pc::kKeyEnter, pc::kKeyEscape}) keys.push_back(k);
     Run run;
-    machine().key_source = [&, done = false](pc::sim::Machine& m) mutable {
+    host().key_source = [&, done = false](pc::sim::Machine& m) mutable {
       if (done) return;
       done = true;
       run.welcome =
@@ -44,7 +44,7 @@ class PageMachine : public glyf::testing::SimTest {
       for (pc::KeyCode k : keys) m.PushKey(k);
     };
     run.status = RunProgram([] { app::GlyfMain(); });
-    run.name_sent = host::NameInMessage(midi_out());
+    run.name_sent = frontend::NameInMessage(midi_out());
     return run;
   }
 

@@ -9,20 +9,22 @@
 #include <string>
 #include <vector>
 
-#include "host/name_message_test_base.h"
+#include "frontend/name_message_test_base.h"
 
 namespace web {
 namespace {
 
 constexpr int kColumns = 200;
 
-class PageStatusTest : public host::NameMessageTest {
+class PageStatusTest : public frontend::NameMessageTest {
  protected:
   std::string Line() const { return status.log().StatusLine(kColumns); }
   // Sends the name with this outcome; its size as the line gives it.
   std::string Handle(const std::string& name, SendOutcome outcome) {
     std::vector<std::uint8_t> message = MessageFor(name);
-    status.Handled(message, outcome);
+    // Noted where the status says, as a run notes it.
+    frontend::Handed handed = status.Taken(outcome);
+    if (handed.log != nullptr) handed.log->Delivered(message, handed.reach);
     return std::to_string(message.size()) + " bytes";
   }
 

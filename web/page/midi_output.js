@@ -2,7 +2,7 @@
 // (remembered; with exactly one output and no choice kept, that one), or,
 // with no MIDI at all, a list kept for a .syx download. Every message either
 // reaches an output, is kept, or fails the card with a reason the page shows.
-// The status line is glyf's (host/status, through web/page_status.h): this
+// The status line is glyf's (frontend/, through web/page_status.h): this
 // script tells it where messages go and what became of each, and shows its
 // line; beside it, in plain words, why nothing goes to an output.
 'use strict';

@@ -46,7 +46,7 @@ const GlyfPage = {
   audio: null,
   storage: null,
   firstScreenShown: false,
-  stopReason: null,
+  report: '',
 
   // ---- called by web/main.cc ----
 
@@ -99,8 +99,12 @@ const GlyfPage = {
     }
   },
 
-  machineStopped(reason) {
-    this.stopReason = reason;
+  sendFailure(text, textBytes) {
+    stringToUTF8(this.midi.failure || '', text, textBytes);
+  },
+
+  runReport(report) {
+    this.report = report;
   },
 
   // ---- the page ----
@@ -128,7 +132,7 @@ const GlyfPage = {
     if (this.running) return;
     this.running = true;
     this.exitStatus = null;
-    this.stopReason = null;
+    this.report = '';
     this.keys = [];
     document.getElementById('ended').hidden = true;
     document.getElementById('screen').focus();
@@ -143,13 +147,10 @@ const GlyfPage = {
   },
 
   ended(status) {
+    // The run's own report (web/main.cc) says why a stopped PC stopped.
     const lines = [];
-    if (status < 0) {
-      lines.push(`The simulated PC stopped: ${this.stopReason}.`);
-    } else {
-      lines.push(`The program has ended (exit status ${status}).`);
-    }
-    if (this.midi.failure) lines.push(`The MIDI output failed: ${this.midi.failure}.`);
+    if (status >= 0) lines.push(`The program has ended (exit status ${status}).`);
+    if (this.report) lines.push(this.report);
     document.getElementById('ended-reason').textContent = lines.join(' ');
     document.getElementById('ended').hidden = false;
     this.showConfig();

@@ -1,0 +1,66 @@
+// What glyf tells the user about the messages of a run: where they go,
+// whether anything is connected there, the last name sent and its size, how
+// many names went out and how many of them to no one. Shown as the status
+// line below the PC's screen while the program runs and as one summary line
+// when the run ends. Pure C++ (no system calls, no terminal), so that every
+// front end, the web page included, says the same in the same words.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "frontend/reach.h"
+
+namespace frontend {
+
+struct Destination {
+  // As the user would name it: "jack:receiver:in", or a file's path. Text
+  // from outside, already fit to show where it is shown (a terminal needs
+  // its controls made safe).
+  std::string name;
+  bool file = false;
+  std::string why;        // for a file: why messages are kept there ("no MIDI system runs")
+  std::string also_kept;  // a --syx file beside a port, or empty
+};
+
+class DeliveryLog {
+ public:
+  explicit DeliveryLog(Destination destination, Reach reach);
+
+  // A message the destination took, and whether it reached anyone then.
+  void Delivered(std::span<const std::uint8_t> message, Reach reach);
+  // The destination's connections now; false when that changes nothing.
+  bool SetReach(Reach reach);
+
+  // One line of at most `columns` terminal columns (a character outside
+  // ASCII counted as up to two): "→ jack:receiver:in, connected | 2 names
+  // sent, 1 to no one | last "Grand Piano" 681 bytes", or for a file "Kept
+  // in PATH | ...". Where and how many stay in view: a long destination
+  // gives up its middle, and the last name is what a narrow line cuts.
+  std::string StatusLine(int columns) const;
+  // Whether the status line warns: nothing is connected to the port, or it
+  // has gone.
+  bool warning() const { return reach_ == Reach::kNotConnected || reach_ == Reach::kGone; }
+  // The end-of-run line, after "glyf: ": how many names went where.
+  std::string Summary() const;
+
+  int names() const { return names_; }
+  int names_to_no_one() const { return names_to_no_one_; }
+
+ private:
+  Destination destination_;
+  Reach reach_;
+  int names_ = 0;
+  int names_to_no_one_ = 0;
+  int names_reach_unknown_ = 0;
+  int other_messages_ = 0;
+  // The last message: its name (nothing for another message) and size.
+  std::optional<std::string> last_name_;
+  std::size_t last_bytes_ = 0;
+  bool any_ = false;
+};
+
+}  // namespace frontend

@@ -1,0 +1,26 @@
+// The host folder that stands for drive C: (GLYF.CFG and GLYF.SYX live there).
+// The folders glyf makes for it get mode 0700 whatever the umask, as the XDG
+// rule asks of a configuration folder; a folder that exists is the user's and
+// is left as it is.
+#pragma once
+
+#include <filesystem>
+
+#include "glyf/system/result.h"
+
+namespace glyf {
+
+// The file glyf keeps messages in, in the drive, when no MIDI system runs;
+// beside the program's own app::kConfigFileName.
+inline constexpr char kSyxFileName[] = "GLYF.SYX";
+
+// Makes the folder and any missing folder above it; an error says why it
+// cannot be drive C:.
+Result<> PrepareDrive(const std::filesystem::path& drive);
+
+// Whether a --send run can use the folder: not when it is not there or not
+// a folder, or the program has no GLYF.CFG in it yet (the welcome screen
+// needs a person).
+Result<> CheckSendDrive(const std::filesystem::path& drive);
+
+}  // namespace glyf

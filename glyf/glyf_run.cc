@@ -1,0 +1,66 @@
+#include "glyf/glyf_run.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "glyf/drive_folder.h"
+#include "glyf/exit_status.h"
+#include "glyf/glyf_outputs.h"
+#include "glyf/midi/midi_systems.h"
+#include "glyf/options.h"
+#include "glyf/send_run.h"
+#include "glyf/set_up_error.h"
+#include "glyf/system/safe_text.h"
+#include "glyf/terminal/terminal_io.h"
+#include "glyf/terminal_check.h"
+#include "glyf/terminal_run.h"
+
+namespace glyf {
+namespace {
+
+GlyfEnd Written(bool written) {
+  return {written ? 0 : kExitSetUpError, 0};
+}
+
+}  // namespace
+
+GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<void()>& program,
+                GlyfIo io) {
+  ParsedOptions parsed =
+      ParseOptions(arguments, DefaultDrive(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+  if (!parsed.error.empty())
+    return Fail(io, {std::make_error_code(std::errc::invalid_argument),
+                     parsed.error + "\nTry 'glyf --help'."});
+  Options& options = parsed.options;
+  TakePortFromEnvironment(options, std::getenv("GLYF_PORT"));
+  if (options.help) return Written(WriteAll(io.out, HelpText()));
+  if (options.version) return Written(WriteAll(io.out, VersionText()));
+
+  std::unique_ptr<MidiSystems> midi = FindMidiSystems();
+  if (options.list) {
+    if (midi->problem()) WriteAll(io.err, SafeLines("glyf: " + midi->problem()->text + "\n"));
+    return Written(WriteAll(io.out, ListPorts(midi->found())));
+  }
+
+  if (options.sending) {
+    for (const std::string& name : options.send)
+      if (Result<> taken = CheckName(name); !taken) return Fail(io, taken.error());
+    if (Result<> usable = CheckSendDrive(options.drive); !usable) return Fail(io, usable.error());
+    Result<GlyfOutputs> outputs = OpenGlyfOutputs(options, *midi);
+    if (!outputs) return Fail(io, outputs.error());
+    WriteAll(io.err, SafeLines("glyf: " + outputs->notice + "\n"));
+    return SendNames(options, *outputs, program, io);
+  }
+
+  TerminalSize size = SizeOf(io.out);
+  if (Result<> usable = CheckTerminal(io, size); !usable) return Fail(io, usable.error());
+  if (Result<> made = PrepareDrive(options.drive); !made) return Fail(io, made.error());
+
+  Result<GlyfOutputs> outputs = OpenGlyfOutputs(options, *midi);
+  if (!outputs) return Fail(io, outputs.error());
+  TerminalRun run(options, io, *outputs, size);
+  WriteAll(io.out, run.notice_line());
+  return run.Run(program);
+}
+
+}  // namespace glyf

@@ -1,0 +1,91 @@
+#include "glyf/midi/file/file_output.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "base/hex.h"
+#include "glyf/system/bounded_write.h"
+
+namespace glyf {
+namespace {
+
+// A file output that takes no byte for this long has failed: a FIFO whose
+// reader stopped must not hold the program, which meets the failure as its
+// MIDI interface's time-out.
+constexpr std::chrono::milliseconds kFileStallLimit{2000};
+
+class FileOutput : public MessageOutput {
+ public:
+  FileOutput(int fd, std::filesystem::path path, bool hex)
+      : fd_(fd), path_(std::move(path)), hex_(hex) {}
+  ~FileOutput() override { ::close(fd_); }
+
+  Result<> Send(const std::vector<std::uint8_t>& message) override {
+    std::string bytes;
+    if (hex_) {
+      for (std::size_t i = 0; i < message.size(); ++i) {
+        if (i) bytes += ' ';
+        bytes += base::HexDigit(message[i] >> 4);
+        bytes += base::HexDigit(message[i]);
+      }
+      bytes += '\n';
+    } else {
+      bytes.assign(message.begin(), message.end());
+    }
+    WriteResult written = WriteBounded(fd_, bytes, kFileStallLimit);
+    switch (written.end) {
+      case WriteResult::End::kWritten:
+        return {};
+      case WriteResult::End::kStalled:
+        return Failed(std::make_error_code(std::errc::timed_out),
+                      "took no byte for " + std::to_string(kFileStallLimit.count() / 1000) + " s");
+      case WriteResult::End::kStopped:
+        return Failed(std::make_error_code(std::errc::interrupted),
+                      "the write was cut short by a signal");
+      case WriteResult::End::kFailed:
+        return Failed(written.error, written.error.message());
+    }
+    return {};
+  }
+
+ private:
+  Error Failed(std::error_code code, const std::string& why) const {
+    return {code, path_.string() + ": " + why};
+  }
+
+  int fd_;
+  std::filesystem::path path_;
+  bool hex_;
+};
+
+OpenedOutput OpenFile(const std::filesystem::path& path, bool hex, Links links) {
+  // Non-blocking: a FIFO with no reader fails at once instead of holding
+  // the open, and writes wait for room with a bound.
+  int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK |
+              (links == Links::kRefuse ? O_NOFOLLOW : 0);
+  int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0) {
+    std::error_code code(errno, std::generic_category());
+    if (links == Links::kRefuse && errno == ELOOP)
+      return Error{code, path.string() +
+                             " is a symbolic link; glyf does not write through it (remove it, or "
+                             "name the file with --syx)"};
+    std::string why = errno == ENXIO ? "a FIFO that no process reads" : code.message();
+    return Error{code, path.string() + ": " + why};
+  }
+  return std::unique_ptr<MessageOutput>(std::make_unique<FileOutput>(fd, path, hex));
+}
+
+}  // namespace
+
+OpenedOutput OpenSyxFile(const std::filesystem::path& path, Links links) {
+  return OpenFile(path, false, links);
+}
+
+OpenedOutput OpenHexTrace(const std::filesystem::path& path) {
+  return OpenFile(path, true, Links::kFollow);
+}
+
+}  // namespace glyf

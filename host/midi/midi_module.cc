@@ -1,6 +1,0 @@
-// The entry of glyf's MIDI module (glyf-midi.so): the one symbol it exports.
-#include "host/midi/found_midi_systems.h"
-
-extern "C" __attribute__((visibility("default"))) host::MidiSystems* glyf_new_midi_systems() {
-  return host::NewMidiSystems().release();
-}
