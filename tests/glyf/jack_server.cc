@@ -90,12 +90,15 @@ JackServer::JackServer() {
 }
 
 // flock: the kernel lets go of a seat when its test process ends, however.
+// JACK's servers are counted per machine, so every user takes seats from the
+// same files: opened read-only, which flock needs no more than, a seat file
+// another user made (mode 0644 under the usual umask) serves as well.
 bool JackServer::TakeSeat() {
   auto end = Clock::now() + 120s;
   for (;;) {
     for (int seat = 0; seat < 3; ++seat) {
       std::string path = "/tmp/glyf-jack-seat-" + std::to_string(seat);
-      int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+      int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
       if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         seat_ = fd;
         return true;
