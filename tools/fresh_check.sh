@@ -435,20 +435,25 @@ copy_tree() {
 step_end base PASS
 
 # --- the terminal: a tmux server of this run's own, its pane running the
-# command in the root.
+# command in the root. The pane's shell writes the command's status to a
+# file: tmux 3.3a marks a pane dead when its terminal closes but at times
+# leaves the process unreaped for seconds, its pane_dead_status empty (seen
+# here with a three-line Python program as well, a third of the runs under
+# load).
 cat >"$work/tmux.conf" <<'EOF'
 set -g remain-on-exit on
 set -g history-limit 5000
 EOF
-pane_dead() { [ "$(tmux -S "$tmux_sock" display-message -p -t glyf '#{pane_dead}' 2>/dev/null)" = 1 ]; }
 # run_in_terminal WHO DIR LOG: tools/run.sh in a 100x30 terminal until the
 # welcome screen, then Escape; glyf's status must be 0.
 run_in_terminal() {
-  local who=$1 dir=$2 log=$3 t s screen status
+  local who=$1 dir=$2 log=$3 t s screen status line
+  local status_file=$work/pane.status
+  rm -f "$status_file"
   in_root "$who" "$dir" "tools/run.sh"
   # The pane's TERM is tmux's own, as in any terminal.
-  local line
-  line="exec $(printf '%q ' "${cmd[@]:0:$((${#cmd[@]} - 3))}") TERM=\"\$TERM\" $(printf '%q ' "${cmd[@]: -3}")"
+  line="$(printf '%q ' "${cmd[@]:0:$((${#cmd[@]} - 3))}") TERM=\"\$TERM\" $(printf '%q ' "${cmd[@]: -3}")"
+  line+="; echo \$? >$(printf '%q' "$status_file")"
   tmux -S "$tmux_sock" kill-server 2>/dev/null || true
   t=$EPOCHREALTIME
   tmux -S "$tmux_sock" -f "$work/tmux.conf" new-session -d -s glyf -x 100 -y 30 "$line"
@@ -456,15 +461,15 @@ run_in_terminal() {
   while :; do
     screen=$(tmux -S "$tmux_sock" capture-pane -p -t glyf 2>/dev/null || true)
     if grep -q "Welcome to Glyphcaster" <<<"$screen"; then break; fi
-    if pane_dead || [ "$(seconds_since "$t")" -ge "$run_timeout" ]; then
+    if [ -s "$status_file" ] || [ "$(seconds_since "$t")" -ge "$run_timeout" ]; then
+      sleep 0.5 # the last lines, written as the command ended
       tmux -S "$tmux_sock" capture-pane -p -S - -t glyf >"$log" 2>/dev/null || true
-      if pane_dead; then
-        status=$(tmux -S "$tmux_sock" display-message -p -t glyf '#{pane_dead_status}')
-        say "   tools/run.sh ended with status $status before the welcome screen (screen: $log)"
+      if [ -s "$status_file" ]; then
+        say "   tools/run.sh ended with status $(cat "$status_file") before the welcome screen (screen: $log)"
       else
         say "   no welcome screen within $run_timeout s (screen: $log)"
       fi
-      tail -n 8 "$log" | sed 's/^/   | /' | tee -a "$summary"
+      grep -v '^$' "$log" | tail -n 8 | sed 's/^/   | /' | tee -a "$summary"
       return 1
     fi
     sleep 0.5
@@ -474,14 +479,15 @@ run_in_terminal() {
   say "   welcome screen after $s s (screen: $log)"
   tmux -S "$tmux_sock" send-keys -t glyf Escape
   t=$EPOCHREALTIME
-  while ! pane_dead; do
+  while [ ! -s "$status_file" ]; do
     if [ "$(seconds_since "$t")" -ge 30 ]; then
+      { echo "--- 30 s after Escape:"; tmux -S "$tmux_sock" capture-pane -p -S - -t glyf; } >>"$log"
       say "   glyf did not end within 30 s of Escape"
       return 1
     fi
     sleep 0.2
   done
-  status=$(tmux -S "$tmux_sock" display-message -p -t glyf '#{pane_dead_status}')
+  status=$(cat "$status_file")
   { echo "--- after Escape:"; tmux -S "$tmux_sock" capture-pane -p -S - -t glyf; } >>"$log"
   tmux -S "$tmux_sock" kill-server 2>/dev/null || true
   say "   Escape: glyf ended with status $status"
