@@ -415,7 +415,7 @@ git -C "$src" ls-files -z --cached --others --exclude-standard |
   done >"$work/files"
 tar -C "$src" --null -T "$work/files" -cf "$work/tree.tar"
 head=$(git -C "$src" rev-parse --short HEAD)
-dirty=$(git -C "$src" status --porcelain | wc -l)
+dirty=$(git -C "$src" status --porcelain --untracked-files=all | wc -l)
 say "   working tree: $(tr -cd '\0' <"$work/files" | wc -c) files, at $head with $dirty changed or new"
 # copy_tree DIR [OWNER]: DIR inside the root.
 copy_tree() {
@@ -500,6 +500,9 @@ test_summary() {
   if grep -qE '^[0-9]+% tests passed' "$log"; then
     grep -E '^[0-9]+% tests passed' "$log" | tail -n 1 | sed 's/^/   ctest: /' | tee -a "$summary"
     sed -n '/^The following tests FAILED:/,/^$/p' "$log" | sed 's/^/   | /' | tee -a "$summary"
+  elif grep -q '^CMake Error' "$log"; then
+    say "   ctest did not run: cmake stopped"
+    grep -A 3 '^CMake Error' "$log" | head -n 12 | sed 's/^/   | /' | tee -a "$summary"
   else
     say "   ctest did not run; the log's last lines:"
     tail -n 12 "$log" | sed 's/^/   | /' | tee -a "$summary"
@@ -615,6 +618,18 @@ deb_step() {
   deb=$(grep -E "^glyphcaster_[^_]+_$arch\.deb$" <<<"$debs" | head -n 1 || true)
   [ -n "$deb" ] || { say "   no glyphcaster_VERSION_$arch.deb among them (glyphcaster_1.2-1_$arch.deb expected)"; return 1; }
   [ "$deb" = "glyphcaster_1.2-1_$arch.deb" ] || say "   (named $deb, not glyphcaster_1.2-1_$arch.deb)"
+  cp "$root"/root/deb/*.deb "$logs/"
+
+  # The build's packages go before the package is installed: what it needs
+  # at run time must come from its Depends, as on a user's machine. (The
+  # build-dep step already brought man-db, for one.)
+  t=$EPOCHREALTIME
+  in_root root /root/deb "xargs -a /root/deb/build-dep.packages apt-get purge -y -q" DEBIAN_FRONTEND=noninteractive
+  cp "$logs/deb-build-dep.packages" "$root/root/deb/build-dep.packages"
+  status=0
+  timeout 900 "${cmd[@]}" </dev/null >"$logs/deb-purge.log" 2>&1 || status=$?
+  say "   apt-get purge of the $(wc -l <"$logs/deb-build-dep.packages") build-dep packages: status $status, $(seconds_since "$t") s, $(installed | wc -l) packages left"
+  [ "$status" -eq 0 ] || { tail -n 8 "$logs/deb-purge.log" | sed 's/^/   | /' | tee -a "$summary"; return 1; }
 
   t=$EPOCHREALTIME
   pkgs_mark
