@@ -163,6 +163,16 @@ tmux_sock=$work/tmux.sock
 summary=$logs/summary.txt
 : >"$summary"
 say() { printf '%s\n' "$*" | tee -a "$summary"; }
+t0=$EPOCHREALTIME
+seconds_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", b - a }'; }
+results=()
+failed=""
+step_name=""
+print_summary() {
+  local r
+  say "== summary ($(seconds_since "$t0") s in all; logs in $logs)"
+  for r in "${results[@]}"; do say "   $r"; done
+}
 
 # --- leaving: whatever ends the run (an error, Ctrl+C, a signal), processes
 # still inside the root end, its mounts go and the root is removed.
@@ -201,6 +211,8 @@ unmount_all() {
 cleanup() {
   local status=$?
   trap - EXIT INT TERM HUP
+  exec 1>&3 2>&4
+  [ -z "$bounded_pid" ] || kill -TERM "$bounded_pid" 2>/dev/null || true
   tmux -S "$tmux_sock" kill-server 2>/dev/null || true
   end_root_processes
   unmount_all
@@ -216,13 +228,37 @@ cleanup() {
   echo "$me: logs in $logs" >&2
   exit "$status"
 }
+# A trap may run inside a command's redirection (a step's log): what it and
+# the cleanup say goes to the script's own output, kept on fds 3 and 4.
+exec 3>&1 4>&2
+stopped() { # how the run was stopped, and the steps done by then
+  exec 1>&3 2>&4
+  say ""
+  say "$me: $1${step_name:+ during $step_name}"
+  print_summary
+}
 trap cleanup EXIT
-trap 'echo "$me: interrupted" >&2; exit 130' INT
-trap 'echo "$me: terminated" >&2; exit 143' TERM HUP
+trap 'stopped interrupted; exit 130' INT
+trap 'stopped terminated; exit 143' TERM HUP
+
+# bounded SECONDS COMMAND...: COMMAND ended after SECONDS. It runs in the
+# background and is waited for, so that Ctrl+C or a signal to this script is
+# handled at once: bash runs a trap only once a foreground command ends, and
+# timeout puts its command out of the terminal's reach. A command started
+# in the background from a script has SIGINT and SIGQUIT ignored; env gives
+# them back, since the tests send them.
+bounded_pid=""
+bounded() {
+  local secs=$1 status=0
+  shift
+  env --default-signal=INT,QUIT timeout --kill-after=30 "$secs" "$@" &
+  bounded_pid=$!
+  wait "$bounded_pid" || status=$?
+  bounded_pid=""
+  return "$status"
+}
 
 # --- timing and the packages each command installs.
-t0=$EPOCHREALTIME
-seconds_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.0f", b - a }'; }
 installed() {
   chroot "$root" dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' 2>/dev/null |
     awk '$1 == "ii" { print $2 }' | sort
@@ -276,10 +312,9 @@ in_root() {
   cmd+=(/usr/bin/env -i "${e[@]}" "$@" /bin/bash -c "cd $dir && $script")
 }
 
-results=()
-failed=""
 step_start() {
   step_t=$EPOCHREALTIME
+  step_name=$1
   say ""
   say "== $1: $2"
 }
@@ -288,6 +323,7 @@ step_end() { # name PASS|FAIL [why]
   s=$(seconds_since "$step_t")
   say "   $2 in ${s} s${3:+: $3}"
   results+=("$(printf '%-12s %-4s %6s s' "$1" "$2" "$s")")
+  step_name=""
   [ "$2" = PASS ] || failed=1
   local left
   left=$(root_pids | xargs -r ps -o pid=,comm= -p 2>/dev/null || true)
@@ -321,7 +357,7 @@ if [ -n "$cache" ]; then
   tarball=$(cd "$cache" && pwd)/debootstrap-$suite-$variant-$arch.tgz
   if [ ! -f "$tarball" ]; then
     scratch=$(mktemp -d /var/tmp/glyf-fresh-tarball.XXXXXX)
-    timeout 1800 debootstrap "${vopt[@]}" --make-tarball="$tarball.part" "$suite" "$scratch" "$mirror" \
+    bounded 1800 debootstrap "${vopt[@]}" --make-tarball="$tarball.part" "$suite" "$scratch" "$mirror" \
       >"$logs/debootstrap-tarball.log" 2>&1 || {
       rm -rf --one-file-system "$scratch"
       say "   debootstrap --make-tarball failed: $logs/debootstrap-tarball.log"
@@ -339,7 +375,7 @@ else
   dopt=()
 fi
 t=$EPOCHREALTIME
-timeout 1800 debootstrap "${vopt[@]}" "${dopt[@]}" "$suite" "$root" "$mirror" >"$logs/debootstrap.log" 2>&1 || {
+bounded 1800 debootstrap "${vopt[@]}" "${dopt[@]}" "$suite" "$root" "$mirror" >"$logs/debootstrap.log" 2>&1 || {
   say "   debootstrap failed: $logs/debootstrap.log"
   tail -n 5 "$logs/debootstrap.log" | tee -a "$summary"
   exit 1
@@ -390,7 +426,7 @@ mount -t tmpfs -o mode=755,nosuid,nodev run "$root/run"
 
 t=$EPOCHREALTIME
 pkgs_mark
-chroot "$root" /usr/bin/env -i PATH=$root_path DEBIAN_FRONTEND=noninteractive \
+bounded 1800 chroot "$root" /usr/bin/env -i PATH=$root_path DEBIAN_FRONTEND=noninteractive \
   /bin/bash -c 'apt-get update -q && apt-get upgrade -y -q' >"$logs/base-upgrade.log" 2>&1 || {
   say "   apt-get update/upgrade in the root failed: $logs/base-upgrade.log"
   tail -n 5 "$logs/base-upgrade.log" | tee -a "$summary"
@@ -400,7 +436,11 @@ upgraded=$(grep -oE '^[0-9]+ upgraded' "$logs/base-upgrade.log" | tail -n 1 || t
 say "   apt-get update, upgrade: $(seconds_since "$t") s, ${upgraded:-0 upgraded}"
 pkgs_report "the upgrade" "$logs/base.packages"
 chroot "$root" useradd --create-home --shell /bin/bash "$user"
-say "   user $user (no sudo: the root has no sudo package) made"
+if [ -e "$root/usr/bin/sudo" ]; then
+  say "   user $user made; this root has sudo, though $user may not use it"
+else
+  say "   user $user made; no sudo in the root"
+fi
 say "   $(installed | wc -l) packages installed in the root"
 
 # --- the working tree: tracked files and untracked ones git does not
@@ -513,7 +553,7 @@ run_tests() {
   local who=$1 dir=$2 name=$3 status=0
   in_root "$who" "$dir" "tools/test.sh" CI=true
   pkgs_mark
-  timeout --kill-after=30 "$test_timeout" "${cmd[@]}" </dev/null >"$logs/$name.log" 2>&1 || status=$?
+  bounded "$test_timeout" "${cmd[@]}" </dev/null >"$logs/$name.log" 2>&1 || status=$?
   pkgs_report "tools/test.sh" "$logs/$name.packages"
   say "   tools/test.sh: status $status (log: $logs/$name.log)"
   [ "$status" -ne 124 ] || say "   (ended by the $test_timeout s bound)"
@@ -537,7 +577,7 @@ if [ -n "${want[user-before]:-}" ]; then
     in_root "$user" "$user_home/glyphcaster" "tools/$c.sh" CI=true
     status=0
     pkgs_mark
-    timeout --kill-after=10 300 "${cmd[@]}" </dev/null >"$logs/user-before-$c.log" 2>&1 || status=$?
+    bounded 300 "${cmd[@]}" </dev/null >"$logs/user-before-$c.log" 2>&1 || status=$?
     say "   tools/$c.sh: status $status (log: $logs/user-before-$c.log)"
     sed 's/^/   | /' "$logs/user-before-$c.log" | head -n 12 | tee -a "$summary"
     if [ "$status" -eq 0 ]; then
@@ -600,7 +640,7 @@ deb_step() {
   pkgs_mark
   in_root root "$d" "apt-get build-dep -y -q --no-install-recommends ./" DEBIAN_FRONTEND=noninteractive
   status=0
-  timeout 1800 "${cmd[@]}" </dev/null >"$logs/deb-build-dep.log" 2>&1 || status=$?
+  bounded 1800 "${cmd[@]}" </dev/null >"$logs/deb-build-dep.log" 2>&1 || status=$?
   say "   apt-get build-dep ./: status $status, $(seconds_since "$t") s (log: $logs/deb-build-dep.log)"
   pkgs_report "apt-get build-dep" "$logs/deb-build-dep.packages"
   [ "$status" -eq 0 ] || { tail -n 8 "$logs/deb-build-dep.log" | sed 's/^/   | /' | tee -a "$summary"; return 1; }
@@ -608,7 +648,7 @@ deb_step() {
   t=$EPOCHREALTIME
   in_root root "$d" "dpkg-buildpackage -b -us -uc"
   status=0
-  timeout 3600 "${cmd[@]}" </dev/null >"$logs/deb-build.log" 2>&1 || status=$?
+  bounded 3600 "${cmd[@]}" </dev/null >"$logs/deb-build.log" 2>&1 || status=$?
   say "   dpkg-buildpackage -b -us -uc: status $status, $(seconds_since "$t") s (log: $logs/deb-build.log)"
   [ "$status" -eq 0 ] || { tail -n 12 "$logs/deb-build.log" | sed 's/^/   | /' | tee -a "$summary"; return 1; }
   local debs
@@ -627,7 +667,7 @@ deb_step() {
   in_root root /root/deb "xargs -a /root/deb/build-dep.packages apt-get purge -y -q" DEBIAN_FRONTEND=noninteractive
   cp "$logs/deb-build-dep.packages" "$root/root/deb/build-dep.packages"
   status=0
-  timeout 900 "${cmd[@]}" </dev/null >"$logs/deb-purge.log" 2>&1 || status=$?
+  bounded 900 "${cmd[@]}" </dev/null >"$logs/deb-purge.log" 2>&1 || status=$?
   say "   apt-get purge of the $(wc -l <"$logs/deb-build-dep.packages") build-dep packages: status $status, $(seconds_since "$t") s, $(installed | wc -l) packages left"
   [ "$status" -eq 0 ] || { tail -n 8 "$logs/deb-purge.log" | sed 's/^/   | /' | tee -a "$summary"; return 1; }
 
@@ -635,7 +675,7 @@ deb_step() {
   pkgs_mark
   in_root root /root/deb "apt-get install -y -q --no-install-recommends ./$deb" DEBIAN_FRONTEND=noninteractive
   status=0
-  timeout 900 "${cmd[@]}" </dev/null >"$logs/deb-install.log" 2>&1 || status=$?
+  bounded 900 "${cmd[@]}" </dev/null >"$logs/deb-install.log" 2>&1 || status=$?
   say "   apt-get install ./$deb: status $status, $(seconds_since "$t") s (log: $logs/deb-install.log)"
   pkgs_report "installing $deb" "$logs/deb-install.packages"
   [ "$status" -eq 0 ] || { tail -n 8 "$logs/deb-install.log" | sed 's/^/   | /' | tee -a "$summary"; return 1; }
@@ -661,7 +701,7 @@ deb_step() {
   pkgs_mark
   in_root root /tmp "apt-get install -y -q --no-install-recommends man-db" DEBIAN_FRONTEND=noninteractive
   status=0
-  timeout 900 "${cmd[@]}" </dev/null >"$logs/deb-man-db.log" 2>&1 || status=$?
+  bounded 900 "${cmd[@]}" </dev/null >"$logs/deb-man-db.log" 2>&1 || status=$?
   say "   apt-get install man-db: status $status, $(seconds_since "$t") s"
   pkgs_report "installing man-db" "$logs/deb-man-db.packages"
   in_root root /tmp "man glyf" MANWIDTH=80
@@ -682,6 +722,5 @@ if [ -n "${want[deb]:-}" ]; then
 fi
 
 say ""
-say "== summary ($(seconds_since "$t0") s in all; logs in $logs)"
-for r in "${results[@]}"; do say "   $r"; done
+print_summary
 [ -z "$failed" ]
