@@ -178,6 +178,16 @@ class Tmux:
         self.type(command_line)
         self.keys("Enter")
 
+    def run_cleared(self, command_line):
+        """command_line on a screen seen blank first, so that what a wait
+        finds after it is this command's, never the last one's still on the
+        screen (its window, its notice line). The line clears the screen
+        again when it starts, so its own echo goes too."""
+        self.run("clear")
+        self.wait_for(lambda: [l.rstrip() for l in self.text()] == ["$"] + [""] * (self.rows - 1),
+                      "the screen cleared")
+        self.run("clear; " + command_line)
+
     # ---- output ----
     def text(self):
         out = self.tmux("capture-pane", "-p", "-N", "-t", "t")

@@ -57,8 +57,8 @@ def test(make):
             os.remove(stty + ".after")
 
         def run_glyf(*args):
-            t.run("clear; " + glyf_command("--drive", drive, *args) +
-                  "; stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
+            t.run_cleared(glyf_command("--drive", drive, *args) +
+                          "; stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
             t.wait_for("[Glyphcaster 1.2]", "the name window")
 
         receiver = rig.receiver(jack, os.path.join(t.work, "received"))

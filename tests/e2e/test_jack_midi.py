@@ -18,13 +18,13 @@ def test(make):
 
         receiver = rig.receiver(jack, os.path.join(t.work, "received"))
         jack.wait_idle()
-        t.run("clear; " + glyf_command("--list"))
+        t.run_cleared(glyf_command("--list"))
         check(t.wait_status() == 0, "--list")
         check("jack    receiver:in" in t.text_block(), "--list does not show the receiver")
 
         # A port chosen by part of its name, with the API named.
         jack.wait_idle()
-        t.run("clear; " + glyf_command("--drive", drive, "--port", "jack:RECEIVER"))
+        t.run_cleared(glyf_command("--drive", drive, "--port", "jack:RECEIVER"))
         t.wait_for("[Glyphcaster 1.2]", "the name window")
         check('MIDI out to jack port "receiver:in"' in t.text()[0], "the notice line: " + t.text()[0])
         names = ["A", "Grand Piano", "9999999999999999", "", "last one"]
@@ -49,7 +49,7 @@ def test(make):
         # No --port and no hardware port: a virtual port for others to connect.
         open(receiver.path, "wb").close()
         jack.wait_idle()
-        t.run("clear; " + glyf_command("--drive", drive))
+        t.run_cleared(glyf_command("--drive", drive))
         t.wait_for("[Glyphcaster 1.2]", "the name window on the virtual port")
         check('MIDI out on virtual jack port "Glyphcaster"' in t.text()[0], "the notice: " + t.text()[0])
         jack.connect("Glyphcaster:Glyphcaster", "receiver:in")
@@ -61,7 +61,7 @@ def test(make):
 
         # The port goes away while glyf runs: the card stops answering.
         jack.wait_idle()
-        t.run("clear; " + glyf_command("--drive", drive, "--port", "receiver"))
+        t.run_cleared(glyf_command("--drive", drive, "--port", "receiver"))
         t.wait_for("[Glyphcaster 1.2]", "the name window before the port goes")
         receiver.stop()
         t.wait_for(lambda: "receiver:in" not in jack.ports(), "the receiver's port to go")

@@ -16,7 +16,7 @@ def test(make):
     drive = drive_with_config(os.path.join(t.work, "d"))
     bells = os.path.join(t.work, "bells")
     t.tmux("pipe-pane", "-O", "-t", "t", "cat >> " + bells)
-    t.run("clear; " + glyf_command("--drive", drive, "--syx", os.path.join(t.work, "out.syx")))
+    t.run_cleared(glyf_command("--drive", drive, "--syx", os.path.join(t.work, "out.syx")))
     t.wait_for("[Glyphcaster 1.2]", "the name window")
 
     # (keys to press, "=text" typed as it stands; the field they leave)

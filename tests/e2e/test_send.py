@@ -34,7 +34,7 @@ def test(make):
     # Typed: the names, each with Enter, then Escape.
     names = ["A", "Grand Piano", "9999999999999999", "", " a{  ", "PAD-1"]
     typed = os.path.join(t.work, "typed.syx")
-    t.run("clear; " + glyf_command("--drive", drive, "--syx", typed))
+    t.run_cleared(glyf_command("--drive", drive, "--syx", typed))
     t.wait_for("[Glyphcaster 1.2]", "the name window")
     for name in names:
         if name:
@@ -107,7 +107,7 @@ def test(make):
           repr(r.stderr))
     check(read(target) == b"mine", "the link's target was written")
     # The same in a run on the terminal.
-    t.run("clear; " + glyf_command("--drive", linked))
+    t.run_cleared(glyf_command("--drive", linked))
     check(t.wait_status() == 1, "GLYF.SYX a link, on the terminal")
     check("GLYF.SYX is a symbolic link" in t.text_block(), "the message on the terminal")
     check(read(target) == b"mine", "the link's target was written by the terminal run")

@@ -41,7 +41,7 @@ def test(make):
         # The card moved away from the address in GLYF.CFG: an empty bus there.
         extra = ("--mpu", "300") if want == 2 else ()
         folder = broken if want == 70 else drive
-        t.run("clear; " + glyf_command("--drive", folder, *extra) + "; stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
+        t.run_cleared(glyf_command("--drive", folder, *extra) + "; stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
         if want == 2:
             t.wait_for("does not respond", "the time-out message")
         elif want == 70:
@@ -68,7 +68,7 @@ def test(make):
 
     # Ctrl+Z stops glyf with the terminal as it was; fg brings it back
     # repainted, the shell's lines gone, the typed name kept.
-    t.run("clear; " + glyf_command("--drive", drive))
+    t.run_cleared(glyf_command("--drive", drive))
     t.wait_for("[Glyphcaster 1.2]", "the name window before Ctrl+Z")
     t.type("held")
     t.wait_for(lambda: t.text()[6][9:13] == "held", "the name typed before Ctrl+Z")
@@ -86,7 +86,7 @@ def test(make):
     check(t.wait_status() == 0, "exit status after Ctrl+Z and fg")
 
     # A resize while running repaints what the program shows.
-    t.run("clear; " + glyf_command("--drive", drive))
+    t.run_cleared(glyf_command("--drive", drive))
     t.wait_for("[Glyphcaster 1.2]", "the name window before the resize")
     t.type("kept")
     t.wait_for(lambda: t.text()[6][9:13] == "kept", "the typed name")
