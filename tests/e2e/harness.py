@@ -275,6 +275,15 @@ class Tmux:
         return "\n".join(l.rstrip() for l in self.text())
 
 
+def process_state(pid):
+    """The state letter of a process (R, S, T for stopped...), "" once gone."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except (OSError, IndexError):
+        return ""
+
+
 def main(test):
     """Runs test(tmux-maker) and reports; the tmux servers are always closed."""
     servers = []

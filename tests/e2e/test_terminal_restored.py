@@ -5,7 +5,7 @@ Ctrl+Z has stopped glyf; a resize and a continue repaint."""
 import os
 import signal
 
-from harness import check, drive_with_config, glyf_command, main
+from harness import check, drive_with_config, glyf_command, main, process_state
 
 
 def test(make):
@@ -72,8 +72,13 @@ def test(make):
     t.wait_for("[Glyphcaster 1.2]", "the name window before Ctrl+Z")
     t.type("held")
     t.wait_for(lambda: t.text()[6][9:13] == "held", "the name typed before Ctrl+Z")
+    glyf = t.glyf_pid()
     t.keys("C-z")
     t.wait_for("Stopped", "the shell's note that glyf stopped")
+    # The note is for the subshell around glyf, which glyf's SIGTSTP to its
+    # job stops at once, while glyf still leaves raw mode: a continue sent
+    # before glyf has stopped is lost, and glyf stops for good after it.
+    t.wait_for(lambda: process_state(glyf) == "T", "glyf itself to stop")
     t.run("stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
     check_restored("Ctrl+Z")
     t.run("fg")
