@@ -1,5 +1,11 @@
-"""A private JACK server with the dummy backend, and a receiver on it; both
-started and stopped by the test, every wait bounded."""
+"""JACK servers with the dummy backend for the end-to-end tests, and
+receivers on them; every wait bounded.
+
+libjack facts the code below lives with:
+- A client listens on /dev/shm/jack_NAME_UID_0 while it opens, named after
+  the client alone: two clients of one name opening at once on two servers
+  take each other's socket. glyf's client is always "Glyphcaster"; every
+  other client the tests open has a name of its own."""
 
 import os
 import random
@@ -8,6 +14,12 @@ import subprocess
 import time
 
 from harness import RECEIVER, Failure
+
+TOOL = os.environ.get("GLYF_JACK_TOOL", "")
+GLYF_CLIENT = "Glyphcaster"
+
+REGISTRY = "/dev/shm/jack-shm-registry"
+START_BOUND = 15  # jackd's dummy backend answers within a second when idle
 
 
 def _terminate(process):
@@ -30,54 +42,106 @@ def _wait(predicate, what, timeout):
     raise Failure("timed out waiting for " + what)
 
 
-class JackServer:
+def _jackd(name, log):
+    # --sync: each cycle waits for its clients (up to jackd's 500 ms client
+    # timeout). By default a client late for its 5.3 ms cycle, as a test's
+    # receiver is on a loaded machine, misses the cycle's MIDI events (an
+    # XRun): 6 of 15 runs of test_jack_midi lost a message beside 15 busy
+    # processes, none with --sync.
+    return subprocess.Popen(
+        ["jackd", "-n", name, "--no-realtime", "--sync", "-d", "dummy", "-r", "48000", "-p", "256",
+         "-C", "0", "-P", "0"], stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+        env=dict(os.environ, JACK_NO_START_SERVER="1"))
+
+
+def _tool(server, *args):
+    return subprocess.run([TOOL, server, *args], capture_output=True, text=True, timeout=10)
+
+
+def _answers(name):
+    try:
+        return _tool(name, "ports").returncode == 0
+    except subprocess.TimeoutExpired:
+        return False
+
+
+def _start_and_stop(name, log):
+    """A server of this name once, ended cleanly: its slot is given back."""
+    process = _jackd(name, log)
+    try:
+        _wait(lambda: process.poll() is not None or _answers(name), "jackd %s" % name,
+              START_BOUND)
+    except Failure:
+        pass
+    _terminate(process)
+
+
+class Server:
+    """What a test does with a JACK server, its own or the shared one."""
+
+    def __init__(self, name, log_path):
+        self.name = name
+        self.log_path = log_path
+        self.env = dict(os.environ, JACK_DEFAULT_SERVER=name, JACK_NO_START_SERVER="1")
+
+    def log_tail(self):
+        try:
+            with open(self.log_path, errors="replace") as f:
+                return f.read()[-2000:]
+        except OSError as e:
+            return "(no log: %s)" % e
+
+    def ports(self):
+        r = _tool(self.name, "ports")
+        if r.returncode != 0:
+            raise Failure("the JACK server %s did not list its ports: %s" % (
+                self.name, r.stderr.strip()))
+        return [p for p in r.stdout.split("\n") if p]
+
+    def wait_idle(self, timeout=15):
+        """Until the server answers and glyf's client has no port there: a
+        glyf that just ended may still be leaving it."""
+        def idle():
+            self.check_running()
+            return not any(p.split(":")[0].startswith(GLYF_CLIENT) for p in self.ports())
+        _wait(idle, "the JACK server to be idle", timeout)
+
+    def connect(self, source, destination):
+        r = _tool(self.name, "connect", source, destination)
+        if r.returncode != 0:
+            raise Failure("connecting %s to %s on %s: %s" % (
+                source, destination, self.name, r.stderr.strip()))
+
+
+class JackServer(Server):
+    """A jackd of a test's own, started at once and stopped by stop()."""
+
     def __init__(self, work):
         # Short: libjack overflows a buffer with server names of 25 characters
         # or more (jack_lsp dies in malloc).
-        self.name = "glyf%08x" % random.randrange(1 << 32)
-        self.env = dict(os.environ, JACK_DEFAULT_SERVER=self.name, JACK_NO_START_SERVER="1")
-        self.log = open(os.path.join(work, "jackd.log"), "w")
-        self.process = subprocess.Popen(
-            ["jackd", "-n", self.name, "--no-realtime", "-d", "dummy", "-r", "48000", "-p", "256",
-             "-C", "0", "-P", "0"], stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
+        name = "glyf%08x" % random.randrange(1 << 32)
+        super().__init__(name, os.path.join(work, "jackd-%s.log" % name))
+        self.log = open(self.log_path, "w")
+        self.process = None
         try:
-            _wait(lambda: self.process.poll() is not None or subprocess.run(
-                ["jack_lsp", "-s", self.name], env=self.env, capture_output=True).returncode == 0,
-                  "jackd to start", 15)
-            if self.process.poll() is not None:
-                raise Failure("jackd ended at once")
-        except Failure as e:
-            r = subprocess.run(["jack_lsp", "-s", self.name], env=self.env, capture_output=True,
-                               text=True, timeout=10)
-            e.args = ("%s (jack_lsp: %d %s)" % (e, r.returncode, r.stderr.strip()[-500:]),)
+            self._start()
+        except Failure:
             self.stop()
-            with open(self.log.name) as f:
-                raise Failure("%s; its log:\n%s" % (e, f.read()[-2000:]))
+            raise
 
-    def log_tail(self):
-        self.log.flush()
-        with open(self.log.name) as f:
-            return f.read()[-2000:]
+    def _start(self):
+        self.process = _jackd(self.name, self.log)
+        try:
+            _wait(lambda: self.process.poll() is not None or _answers(self.name),
+                  "jackd %s to answer" % self.name, START_BOUND)
+        except Failure as e:
+            raise Failure("%s; its log:\n%s" % (e, self.log_tail()))
+        if self.process.poll() is not None:
+            raise Failure("jackd %s ended at once; its log:\n%s" % (self.name, self.log_tail()))
 
-    def wait_idle(self, timeout=15):
-        """Until the server answers and no client but the receiver has ports:
-        a glyf that just ended may still be leaving it."""
-        def idle():
-            if self.process.poll() is not None:
-                raise Failure("jackd ended; its log:\n" + self.log_tail())
-            r = subprocess.run(["jack_lsp", "-s", self.name], env=self.env, capture_output=True,
-                               text=True, timeout=10)
-            ports = [p for p in r.stdout.split("\n") if p]
-            return r.returncode == 0 and all(p.startswith("receiver:") for p in ports)
-        _wait(idle, "the JACK server to be idle", timeout)
-
-    def ports(self):
-        r = subprocess.run(["jack_lsp", "-s", self.name], env=self.env, capture_output=True, text=True)
-        return r.stdout.split("\n")
-
-    def connect(self, source, destination):
-        subprocess.run(["jack_connect", "-s", self.name, source, destination], env=self.env,
-                       check=True, capture_output=True, timeout=10)
+    def check_running(self):
+        if self.process.poll() is not None:
+            raise Failure("jackd %s ended; its log:\n%s" % (self.name, self.log_tail()))
 
     def signal(self, number):
         """For faults: SIGKILL (then reaped), SIGSTOP, SIGCONT."""
@@ -89,27 +153,18 @@ class JackServer:
         # libjack's 8 server slots for the whole machine: a killed server's
         # stays taken until a server of the same name starts and ends cleanly.
         try:
-            with open("/dev/shm/jack-shm-registry", "rb") as f:
+            with open(REGISTRY, "rb") as f:
                 return (":%s:" % self.name).encode() in f.read()
         except OSError:
             return False
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.send_signal(signal.SIGCONT)
-        _terminate(self.process)
-        if self._holds_slot():
-            self.process = subprocess.Popen(
-                ["jackd", "-n", self.name, "--no-realtime", "-d", "dummy", "-r", "48000", "-p",
-                 "256", "-C", "0", "-P", "0"], stdin=subprocess.DEVNULL, stdout=self.log,
-                stderr=self.log)
-            try:
-                _wait(lambda: self.process.poll() is not None or subprocess.run(
-                    ["jack_lsp", "-s", self.name], env=self.env, capture_output=True,
-                    timeout=10).returncode == 0, "jackd to start again", 15)
-            except Failure:
-                pass
+        if self.process is not None:
+            if self.process.poll() is None:
+                self.process.send_signal(signal.SIGCONT)
             _terminate(self.process)
+            if self._holds_slot():  # killed: its slot outlives it
+                _start_and_stop(self.name, self.log)
         # The semaphores its clients left behind (named after the server).
         for f in os.listdir("/dev/shm"):
             if f.startswith("jack_sem.") and ("_%s_" % self.name) in f:
@@ -121,14 +176,17 @@ class JackServer:
 
 
 class Receiver:
-    """A JACK MIDI input port CLIENT:PORT ("receiver:in") that appends what
-    comes to a file."""
+    """A JACK MIDI input port CLIENT:PORT that appends what comes to a file;
+    CLIENT a name of its own unless given."""
 
-    def __init__(self, server, path, client="receiver", port="in"):
+    def __init__(self, server, path, client=None, port="in"):
         self.path = path
-        self.name = client + ":" + port
-        self.process = subprocess.Popen([RECEIVER, client, port, path, "100"], env=server.env,
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.client = client or "rx%06x" % random.randrange(1 << 24)
+        self.name = self.client + ":" + port
+        self.process = subprocess.Popen([RECEIVER, self.client, port, path, "100"],
+                                        env=server.env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                        text=True)
         line = self.process.stdout.readline()  # the receiver prints "ready" once its port is open
         if line.strip() != "ready":
             raise Failure("the MIDI receiver did not start")
@@ -166,7 +224,7 @@ class JackRig:
     def __exit__(self, kind, error, trace):
         if isinstance(error, Failure):
             for s in self.servers:
-                error.args = ("%s\n--- jackd log ---\n%s" % (error, s.log_tail()),)
+                error.args = ("%s\n--- jackd %s log ---\n%s" % (error, s.name, s.log_tail()),)
         for r in self.receivers:
             r.stop()
         for s in self.servers:

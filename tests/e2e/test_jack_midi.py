@@ -20,13 +20,14 @@ def test(make):
         jack.wait_idle()
         t.run_cleared(glyf_command("--list"))
         check(t.wait_status() == 0, "--list")
-        check("jack    receiver:in" in t.text_block(), "--list does not show the receiver")
+        check("jack    " + receiver.name in t.text_block(), "--list does not show the receiver")
 
         # A port chosen by part of its name, with the API named.
         jack.wait_idle()
-        t.run_cleared(glyf_command("--drive", drive, "--port", "jack:RECEIVER"))
+        t.run_cleared(glyf_command("--drive", drive, "--port", "jack:" + receiver.client.upper()))
         t.wait_for("[Glyphcaster 1.2]", "the name window")
-        check('MIDI out to jack port "receiver:in"' in t.text()[0], "the notice line: " + t.text()[0])
+        check('MIDI out to jack port "%s"' % receiver.name in t.text()[0],
+              "the notice line: " + t.text()[0])
         names = ["A", "Grand Piano", "9999999999999999", "", "last one"]
         for name in names[:-1]:
             t.type(name)
@@ -52,7 +53,7 @@ def test(make):
         t.run_cleared(glyf_command("--drive", drive))
         t.wait_for("[Glyphcaster 1.2]", "the name window on the virtual port")
         check('MIDI out on virtual jack port "Glyphcaster"' in t.text()[0], "the notice: " + t.text()[0])
-        jack.connect("Glyphcaster:Glyphcaster", "receiver:in")
+        jack.connect("Glyphcaster:Glyphcaster", receiver.name)
         t.type("Virtual")
         t.keys("Enter", "Escape")
         check(t.wait_status() == 0, "exit status on the virtual port")
@@ -61,16 +62,16 @@ def test(make):
 
         # The port goes away while glyf runs: the card stops answering.
         jack.wait_idle()
-        t.run_cleared(glyf_command("--drive", drive, "--port", "receiver"))
+        t.run_cleared(glyf_command("--drive", drive, "--port", receiver.client))
         t.wait_for("[Glyphcaster 1.2]", "the name window before the port goes")
         receiver.stop()
-        t.wait_for(lambda: "receiver:in" not in jack.ports(), "the receiver's port to go")
+        t.wait_for(lambda: receiver.name not in jack.ports(), "the receiver's port to go")
         t.type("Lost")
         t.keys("Enter")
         check(t.wait_status(timeout=15) == 2, "exit status when the port has gone")
         screen = t.text_block()
         check("The MIDI interface at 330h does not respond." in screen, "the time-out message")
-        check("glyf: the MIDI output failed: the MIDI port receiver:in has gone" in screen,
+        check("glyf: the MIDI output failed: the MIDI port %s has gone" % receiver.name in screen,
               "glyf's note on the failure")
 
 

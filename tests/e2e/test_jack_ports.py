@@ -20,9 +20,7 @@ def test(make):
     work = make().work
     with JackRig() as rig:
         jack = rig.server(work)
-        # Client names of their own: two clients of one name on two servers
-        # at once break one of them.
-        tag = "g%06x" % random.randrange(1 << 24)
+        tag = "g%06x" % random.randrange(1 << 24)  # a part of two names: tag:in and xtag:in
         one = rig.receiver(jack, os.path.join(work, "one"), client=tag)  # tag:in
         other = rig.receiver(jack, os.path.join(work, "other"), client="x" + tag)  # xtag:in
         hostile = rig.receiver(jack, os.path.join(work, "hostile"),
