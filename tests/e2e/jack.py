@@ -2,6 +2,10 @@
 receivers on them; every wait bounded.
 
 libjack facts the code below lives with:
+- The machine has 8 server slots (/dev/shm/jack-shm-registry), for every
+  user and build tree at once. A slot is given back when its server ends
+  cleanly, or when a server of the same name starts; a server killed under a
+  name nobody starts again keeps its slot for good.
 - A client listens on /dev/shm/jack_NAME_UID_0 while it opens, named after
   the client alone: two clients of one name opening at once on two servers
   take each other's socket. glyf's client is always "Glyphcaster"; every
@@ -9,7 +13,9 @@ libjack facts the code below lives with:
 
 import os
 import random
+import re
 import signal
+import struct
 import subprocess
 import time
 
@@ -19,6 +25,10 @@ TOOL = os.environ.get("GLYF_JACK_TOOL", "")
 GLYF_CLIENT = "Glyphcaster"
 
 REGISTRY = "/dev/shm/jack-shm-registry"
+SLOTS = 8
+# How long a server start waits for a slot that the servers of tests beside
+# it hold; they give theirs back within a test's time.
+SLOT_BOUND = 60
 START_BOUND = 15  # jackd's dummy backend answers within a second when idle
 
 
@@ -40,6 +50,43 @@ def _wait(predicate, what, timeout):
             return
         time.sleep(0.05)
     raise Failure("timed out waiting for " + what)
+
+
+def alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        return True
+    return True
+
+
+def registry_servers():
+    """The servers holding a slot: (pid, name), the pid perhaps long dead.
+    The registry's header (jack/shm.h): magic, protocol, type, size, hdr_len,
+    entry_len, then 8 entries of a pid and "jack-UID:NAME:"."""
+    try:
+        with open(REGISTRY, "rb") as f:
+            data = f.read()
+        header_length = struct.unpack_from("<I", data, 16)[0]
+    except (OSError, struct.error):
+        return []
+    stride = (header_length - 24) // SLOTS
+    found = []
+    for slot in range(SLOTS):
+        start = 24 + slot * stride
+        pid = struct.unpack_from("<i", data, start)[0]
+        if pid:
+            prefix = data[start + 4:start + stride].split(b"\0")[0].decode(errors="replace")
+            m = re.fullmatch(r"jack-\d+:(.*):", prefix)
+            found.append((pid, m.group(1) if m else prefix))
+    return found
+
+
+def _describe(servers):
+    return ", ".join("%s pid %d%s" % (name, pid, "" if alive(pid) else " (gone)")
+                     for pid, name in servers)
 
 
 def _jackd(name, log):
@@ -74,6 +121,14 @@ def _start_and_stop(name, log):
     except Failure:
         pass
     _terminate(process)
+
+
+def _reclaim_dead_slots(log):
+    """The slots of test servers that were killed: names these tests and the
+    unit tests give (glyf and 8 hex digits), whose process is gone."""
+    for pid, name in registry_servers():
+        if not alive(pid) and re.fullmatch(r"glyf[0-9a-f]{8}", name):
+            _start_and_stop(name, log)
 
 
 class Server:
@@ -130,14 +185,30 @@ class JackServer(Server):
             raise
 
     def _start(self):
-        self.process = _jackd(self.name, self.log)
-        try:
-            _wait(lambda: self.process.poll() is not None or _answers(self.name),
-                  "jackd %s to answer" % self.name, START_BOUND)
-        except Failure as e:
-            raise Failure("%s; its log:\n%s" % (e, self.log_tail()))
-        if self.process.poll() is not None:
-            raise Failure("jackd %s ended at once; its log:\n%s" % (self.name, self.log_tail()))
+        end = time.monotonic() + SLOT_BOUND
+        while True:
+            self.log.truncate(0)
+            self.log.seek(0)
+            self.process = _jackd(self.name, self.log)
+            try:
+                _wait(lambda: self.process.poll() is not None or _answers(self.name),
+                      "jackd %s to answer" % self.name, START_BOUND)
+            except Failure as e:
+                raise Failure("%s; its log:\n%s" % (e, self.log_tail()))
+            if self.process.poll() is None:
+                return
+            if "Too many servers already active" not in self.log_tail():
+                raise Failure("jackd %s ended at once; its log:\n%s" % (self.name, self.log_tail()))
+            # Every slot taken: wait for one, taking back those of killed
+            # test servers.
+            _reclaim_dead_slots(self.log)
+            time.sleep(0.2)
+            while len(registry_servers()) >= SLOTS and time.monotonic() < end:
+                time.sleep(0.2)
+            if time.monotonic() >= end:
+                taken = registry_servers()
+                raise Failure("no JACK server slot free within %d s: %d servers already active: %s"
+                              % (SLOT_BOUND, len(taken), _describe(taken)))
 
     def check_running(self):
         if self.process.poll() is not None:
@@ -150,13 +221,7 @@ class JackServer(Server):
             self.process.wait(timeout=10)
 
     def _holds_slot(self):
-        # libjack's 8 server slots for the whole machine: a killed server's
-        # stays taken until a server of the same name starts and ends cleanly.
-        try:
-            with open(REGISTRY, "rb") as f:
-                return (":%s:" % self.name).encode() in f.read()
-        except OSError:
-            return False
+        return any(name == self.name for _, name in registry_servers())
 
     def stop(self):
         if self.process is not None:
