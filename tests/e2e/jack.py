@@ -1,5 +1,6 @@
-"""JACK servers with the dummy backend for the end-to-end tests, and
-receivers on them; every wait bounded.
+"""JACK servers with the dummy backend for the end-to-end tests, receivers on
+them, and the one JACK client name the tests cannot choose; every wait
+bounded.
 
 libjack facts the code below lives with:
 - The machine has 8 server slots (/dev/shm/jack-shm-registry), for every
@@ -11,17 +12,23 @@ libjack facts the code below lives with:
   take each other's socket. glyf's client is always "Glyphcaster"; every
   other client the tests open has a name of its own."""
 
+import fcntl
+import json
 import os
 import random
 import re
 import signal
 import struct
 import subprocess
+import sys
 import time
 
 from harness import RECEIVER, Failure
 
 TOOL = os.environ.get("GLYF_JACK_TOOL", "")
+# The shared server's folder (jack_fixture.py), set by CTest for the tests
+# that require the fixture.
+FIXTURE = os.environ.get("GLYF_JACK_FIXTURE", "")
 GLYF_CLIENT = "Glyphcaster"
 
 REGISTRY = "/dev/shm/jack-shm-registry"
@@ -29,6 +36,10 @@ SLOTS = 8
 # How long a server start waits for a slot that the servers of tests beside
 # it hold; they give theirs back within a test's time.
 SLOT_BOUND = 60
+# How long a test waits for glyf's client name while a test of another build
+# tree runs glyf on its own server.
+CLIENT_NAME_BOUND = 60
+CLIENT_NAME_LOCK = "/tmp/glyf-jack-client-%s.lock" % GLYF_CLIENT
 START_BOUND = 15  # jackd's dummy backend answers within a second when idle
 
 
@@ -240,6 +251,57 @@ class JackServer(Server):
         self.log.close()
 
 
+class SharedServer(Server):
+    """The server of the fixture glyf_jack_server (jack_fixture.py), which
+    CTest starts before the tests that require it and stops after them."""
+
+    def __init__(self, folder):
+        try:
+            with open(os.path.join(folder, "state")) as f:
+                state = json.load(f)
+        except (OSError, ValueError) as e:
+            raise Failure("the shared JACK server is not up (%s): did e2e_jack_server_up run?" % e)
+        if "failure" in state:
+            raise Failure("the shared JACK server did not start: " + state["failure"])
+        super().__init__(state["name"], state["log"])
+        self.pid = state["pid"]
+        self.check_running()
+        if not _answers(self.name):
+            raise Failure("the shared JACK server %s does not answer; its log:\n%s" % (
+                self.name, self.log_tail()))
+
+    def check_running(self):
+        if not alive(self.pid):
+            raise Failure("the shared JACK server %s (pid %d) has ended; its log:\n%s" % (
+                self.name, self.pid, self.log_tail()))
+
+
+class ClientNameLock:
+    """glyf's client name for this test alone, among the test runs of every
+    build tree on the machine (CTest's RESOURCE_LOCK keeps it within one)."""
+
+    def __init__(self):
+        self.fd = os.open(CLIENT_NAME_LOCK, os.O_RDWR | os.O_CREAT, 0o666)
+        end = time.monotonic() + CLIENT_NAME_BOUND
+        while True:
+            try:
+                fcntl.flock(self.fd, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                break
+            except BlockingIOError:
+                if time.monotonic() >= end:
+                    holder = os.pread(self.fd, 200, 0).decode(errors="replace").strip()
+                    os.close(self.fd)
+                    raise Failure("glyf's JACK client name %r was not free within %d s: "
+                                  "the test %s holds it" % (GLYF_CLIENT, CLIENT_NAME_BOUND, holder))
+                time.sleep(0.1)
+        os.ftruncate(self.fd, 0)
+        holder = "%s (pid %d) in %s" % (os.path.basename(sys.argv[0]), os.getpid(), os.getcwd())
+        os.pwrite(self.fd, holder.encode(), 0)
+
+    def release(self):
+        os.close(self.fd)  # the kernel lets go of the flock, also when the test dies
+
+
 class Receiver:
     """A JACK MIDI input port CLIENT:PORT that appends what comes to a file;
     CLIENT a name of its own unless given."""
@@ -269,29 +331,44 @@ class Receiver:
 
 
 class JackRig:
-    """The servers and receivers one test starts, as a with-block: all are
-    stopped when it ends, and a failure carries each server's log tail."""
+    """What one test uses of JACK, as a with-block: glyf's client name held
+    throughout; the servers it starts and the receivers stopped when it
+    ends; a failure carries each server's log tail."""
 
     def __init__(self):
-        self.servers, self.receivers = [], []
+        self.servers, self.receivers, self.shared = [], [], None
+        self.lock = None
 
     def server(self, work):
+        """A server of the test's own, for a test that stops or kills it."""
         self.servers.append(JackServer(work))
         return self.servers[-1]
+
+    def shared_server(self, work):
+        """The fixture's server; one of the test's own when the test runs
+        without CTest."""
+        if not FIXTURE:
+            return self.server(work)
+        self.shared = SharedServer(FIXTURE)
+        return self.shared
 
     def receiver(self, *args, **kwargs):
         self.receivers.append(Receiver(*args, **kwargs))
         return self.receivers[-1]
 
     def __enter__(self):
+        self.lock = ClientNameLock()
         return self
 
     def __exit__(self, kind, error, trace):
         if isinstance(error, Failure):
-            for s in self.servers:
+            for s in self.servers + ([self.shared] if self.shared else []):
                 error.args = ("%s\n--- jackd %s log ---\n%s" % (error, s.name, s.log_tail()),)
-        for r in self.receivers:
-            r.stop()
-        for s in self.servers:
-            s.stop()
+        try:
+            for r in self.receivers:
+                r.stop()
+            for s in self.servers:
+                s.stop()
+        finally:
+            self.lock.release()
         return False

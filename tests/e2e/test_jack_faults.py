@@ -43,6 +43,8 @@ def trace_lines(path):
 def test(make):
     with JackRig() as rig:
         probe = make()
+        # Servers of the test's own, not the fixture's: it stops one and kills
+        # another.
         jack = rig.server(probe.work)
         env = {"JACK_DEFAULT_SERVER": jack.name, "JACK_NO_START_SERVER": "1"}
         t = make(columns=COLUMNS, rows=ROWS, env=env)

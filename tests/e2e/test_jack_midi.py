@@ -12,7 +12,7 @@ from jack import JackRig
 def test(make):
     with JackRig() as rig:
         probe = make()
-        jack = rig.server(probe.work)
+        jack = rig.shared_server(probe.work)
         t = make(env={"JACK_DEFAULT_SERVER": jack.name, "JACK_NO_START_SERVER": "1"})
         drive = drive_with_config(os.path.join(t.work, "d"))
 

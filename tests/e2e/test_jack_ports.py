@@ -19,7 +19,7 @@ COMPLETION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."
 def test(make):
     work = make().work
     with JackRig() as rig:
-        jack = rig.server(work)
+        jack = rig.shared_server(work)
         tag = "g%06x" % random.randrange(1 << 24)  # a part of two names: tag:in and xtag:in
         one = rig.receiver(jack, os.path.join(work, "one"), client=tag)  # tag:in
         other = rig.receiver(jack, os.path.join(work, "other"), client="x" + tag)  # xtag:in
