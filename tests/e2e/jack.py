@@ -23,7 +23,7 @@ import subprocess
 import sys
 import time
 
-from harness import RECEIVER, Failure
+from harness import RECEIVER, Failure, sanitizer_env
 
 TOOL = os.environ.get("GLYF_JACK_TOOL", "")
 # The shared server's folder (jack_fixture.py), set by CTest for the tests
@@ -311,7 +311,7 @@ class Receiver:
         self.client = client or "rx%06x" % random.randrange(1 << 24)
         self.name = self.client + ":" + port
         self.process = subprocess.Popen([RECEIVER, self.client, port, path, "100"],
-                                        env=server.env,
+                                        env=dict(server.env, **sanitizer_env()),
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                         text=True)
         line = self.process.stdout.readline()  # the receiver prints "ready" once its port is open

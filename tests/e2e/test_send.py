@@ -6,9 +6,8 @@ not answer ends with the program's own words and status 2."""
 
 import os
 import random
-import subprocess
 
-from harness import GLYF, check, drive_with_config, expected_syx, glyf_command, main
+from harness import check, drive_with_config, expected_syx, glyf_command, glyf_env, main, run_glyf
 
 # No MIDI system: no ALSA sequencer here, and a JACK server name nobody uses.
 NO_MIDI = {"JACK_DEFAULT_SERVER": "glyfnone%08x" % random.randrange(1 << 32),
@@ -16,9 +15,7 @@ NO_MIDI = {"JACK_DEFAULT_SERVER": "glyfnone%08x" % random.randrange(1 << 32),
 
 
 def send(work, *args):
-    env = dict(NO_MIDI, HOME=os.path.join(work, "home"), PATH=os.environ.get("PATH", ""))
-    return subprocess.run([GLYF, *args], stdin=subprocess.DEVNULL, capture_output=True,
-                          timeout=30, env=env)
+    return run_glyf(args, glyf_env(HOME=os.path.join(work, "home"), **NO_MIDI))
 
 
 def read(path):

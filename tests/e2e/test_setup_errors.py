@@ -4,12 +4,11 @@ and a terminal left as it was; --help, --version and --list."""
 import os
 import subprocess
 
-from harness import GLYF, check, drive_with_config, glyf_command, main
+from harness import check, drive_with_config, glyf_command, glyf_env, main, run_glyf
 
 
 def run(*args, stdin=subprocess.DEVNULL):
-    return subprocess.run([GLYF, *args], stdin=stdin, capture_output=True, text=True, timeout=20,
-                          env={"HOME": "/nonexistent-home", "PATH": os.environ.get("PATH", "")})
+    return run_glyf(args, glyf_env(HOME="/nonexistent-home"), stdin=stdin, text=True, timeout=20)
 
 
 def test(make):
