@@ -235,8 +235,11 @@ class Tmux:
         self.wait_for(lambda: "$" in self.text_block(), "the shell prompt")
 
     def tmux(self, *args, check_status=True):
-        r = subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
-                           capture_output=True, text=True, timeout=10)
+        try:
+            r = subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
+                               capture_output=True, text=True, timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure("tmux %s did not answer within 10 s" % args[0])
         if check_status and r.returncode != 0:
             raise Failure("tmux %s: %s" % (" ".join(args), r.stderr.strip()))
         return r.stdout

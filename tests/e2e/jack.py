@@ -17,6 +17,7 @@ import json
 import os
 import random
 import re
+import select
 import signal
 import struct
 import subprocess
@@ -113,13 +114,16 @@ def _jackd(name, log):
 
 
 def _tool(server, *args):
-    return subprocess.run([TOOL, server, *args], capture_output=True, text=True, timeout=10)
+    try:
+        return subprocess.run([TOOL, server, *args], capture_output=True, text=True, timeout=10)
+    except subprocess.TimeoutExpired:
+        raise Failure("the JACK server %s did not answer %s within 10 s" % (server, args[0]))
 
 
 def _answers(name):
     try:
         return _tool(name, "ports").returncode == 0
-    except subprocess.TimeoutExpired:
+    except Failure:
         return False
 
 
@@ -314,9 +318,12 @@ class Receiver:
                                         env=dict(server.env, **sanitizer_env()),
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                         text=True)
-        line = self.process.stdout.readline()  # the receiver prints "ready" once its port is open
-        if line.strip() != "ready":
-            raise Failure("the MIDI receiver did not start")
+        # The receiver prints "ready" once its port is open.
+        if not select.select([self.process.stdout], [], [], 10)[0]:
+            _terminate(self.process)
+            raise Failure("the MIDI receiver %s did not start within 10 s" % self.name)
+        if self.process.stdout.readline().strip() != "ready":
+            raise Failure("the MIDI receiver %s did not start" % self.name)
         _wait(lambda: self.name in server.ports(), "the receiver's port", 10)
 
     def received(self):
