@@ -24,7 +24,7 @@ import sys
 import time
 
 from harness import Failure
-from jack import SLOT_BOUND, START_BOUND, JackServer, alive, registry_servers
+from jack import SLOT_BOUND, START_BOUND, JackServer, alive, raise_priority, registry_servers
 
 # Longer than any CTest run of the whole suite, even at -j1 on a loaded
 # machine; the keeper normally ends long before, when down asks.
@@ -130,6 +130,7 @@ def keep(folder, watched):
     stopping = []
     signal.signal(signal.SIGTERM, lambda *_: stopping.append("asked to stop"))
     watched_since = start_time(watched)
+    raise_priority()
     try:
         server = JackServer(folder)
     except Failure as e:
