@@ -46,7 +46,18 @@ void OnFatal(int signal_number) {
 
 void OnTerminalStop(int) {
   int saved = errno;
+  // The other processes of the job (a subshell or a pipeline around glyf)
+  // stop at once on the SIGTSTP glyf sends its job, and their shell may take
+  // the terminal back before this handler has left raw mode. A terminal
+  // change from the background stops glyf with SIGTTOU; fg's SIGCONT would
+  // then only let it go on into the stop below, for good. With SIGTTOU
+  // blocked the change is made.
+  sigset_t ttou, before;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &before);
   RawTerminal::LeaveFromSignal();
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   struct sigaction plain {};
   plain.sa_handler = SIG_DFL;
   sigaction(SIGTSTP, &plain, nullptr);

@@ -26,6 +26,81 @@ class Failure(Exception):
     pass
 
 
+# A sanitizer build of glyf (or of the tests' helpers) gets its settings
+# through the clean environments the tests give glyf, and every report it
+# makes fails the test (main): on glyf's terminal a report would be painted
+# over or cleared, and UBSan's do not change the exit status. Reports go to
+# files (log_path; a log_path the settings name is overridden, the last one
+# counts), but UBSan beside ASan in a GCC build writes to standard error
+# whatever log_path says: so what the panes showed, and the standard error
+# tests keep (note_output), are searched for reports too.
+_SANITIZER_OPTIONS = ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "MSAN_OPTIONS",
+                      "TSAN_OPTIONS", "HWASAN_OPTIONS")
+# The symbolizer that turns a report's addresses into lines, and the folder
+# of a runtime linked as a shared library (clang's -shared-libsan).
+_SANITIZER_PASSED = ("ASAN_SYMBOLIZER_PATH", "MSAN_SYMBOLIZER_PATH", "LLVM_SYMBOLIZER_PATH",
+                     "LD_LIBRARY_PATH")
+# The first line of a report of each sanitizer.
+_SANITIZER_LINE = re.compile(
+    rb"[^\n]*(: runtime error: |ERROR: AddressSanitizer|ERROR: LeakSanitizer|"
+    rb"ERROR: HWAddressSanitizer|WARNING: MemorySanitizer|WARNING: ThreadSanitizer)[^\n]*")
+_sanitizer_folder = []
+_sanitizer_seen = []  # (where, the report's lines) found in output
+
+
+def sanitizer_env():
+    """The variables a sanitizer build needs, to add to a process's
+    environment; reports go to this test's folder of them."""
+    if not _sanitizer_folder:
+        _sanitizer_folder.append(tempfile.mkdtemp(prefix="glyf-e2e-sanitizer-"))
+    env = {k: os.environ[k] for k in _SANITIZER_PASSED if k in os.environ}
+    for k in _SANITIZER_OPTIONS:
+        given = os.environ.get(k, "")
+        env[k] = (given + ":" if given else "") + "log_path=" + os.path.join(
+            _sanitizer_folder[0], "report")
+    return env
+
+
+def note_output(where, output):
+    """Output of glyf's that a test keeps (its standard error), searched for
+    sanitizer reports; output is returned."""
+    data = output.encode(errors="replace") if isinstance(output, str) else output or b""
+    data = re.sub(rb"\x1b\[[0-9;?]*[ -/]*[@-~]", b"", data)  # a terminal's report is in colour
+    lines = [m.group(0).decode(errors="replace").rstrip("\r")
+             for m in _SANITIZER_LINE.finditer(data)]
+    if lines:
+        _sanitizer_seen.append((where, "\n".join(lines)))
+    return output
+
+
+def _sanitizer_reports():
+    """The reports made so far: each file (report.PID) and the lines found
+    in output; the folder removed."""
+    reports = list(_sanitizer_seen)
+    if _sanitizer_folder:
+        folder = _sanitizer_folder.pop()
+        for name in sorted(os.listdir(folder)):
+            with open(os.path.join(folder, name), errors="replace") as f:
+                reports.append((name, f.read()))
+        shutil.rmtree(folder, ignore_errors=True)
+    return reports
+
+
+def run_glyf(args, env, stdin=subprocess.DEVNULL, text=False, timeout=30):
+    """glyf with args outside tmux, its output kept, its standard error
+    searched for sanitizer reports."""
+    r = subprocess.run([GLYF, *args], stdin=stdin, capture_output=True, text=text,
+                       timeout=timeout, env=env)
+    note_output("the standard error of glyf " + " ".join(args), r.stderr)
+    return r
+
+
+def glyf_env(**variables):
+    """A clean environment for glyf run outside tmux: PATH, the sanitizer
+    settings, and variables."""
+    return dict(sanitizer_env(), PATH=os.environ.get("PATH", "/usr/bin:/bin"), **variables)
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -149,21 +224,43 @@ class Tmux:
             "TERM": "screen",
             "HISTFILE": "/dev/null",  # no history written into the folder as it goes
         }
+        shell_env.update(sanitizer_env())
         shell_env.update(env or {})
         command = ["env", "-i"] + ["%s=%s" % kv for kv in shell_env.items()] + [
             "bash", "--norc", "--noprofile"]
         self.tmux("new-session", "-d", "-s", "t", "-x", str(columns), "-y", str(rows), *command)
         self.tmux("set-option", "-g", "status", "off")
+        # All the pane shows, for sanitizer reports and the bells it rang
+        # (tmux keeps one pipe a pane).
+        self.pane_log = os.path.join(self.work, "pane.log")
+        self.tmux("pipe-pane", "-O", "-t", "t", "cat >> {0}; touch {0}.done".format(self.pane_log))
+        self._pane_output = None
         self.wait_for(lambda: "$" in self.text_block(), "the shell prompt")
 
     def tmux(self, *args, check_status=True):
-        r = subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
-                           capture_output=True, text=True, timeout=10)
+        try:
+            r = subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", *args],
+                               capture_output=True, text=True, timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Failure("tmux %s did not answer within 10 s" % args[0])
         if check_status and r.returncode != 0:
             raise Failure("tmux %s: %s" % (" ".join(args), r.stderr.strip()))
         return r.stdout
 
+    def pane_output(self):
+        """Every byte written to the pane: the pane's log ends here."""
+        if self._pane_output is None:
+            self.tmux("pipe-pane", "-t", "t")
+            self.wait_for(lambda: os.path.exists(self.pane_log + ".done"), "the pane's log to end")
+            with open(self.pane_log, "rb") as f:
+                self._pane_output = f.read()
+        return self._pane_output
+
     def close(self):
+        try:
+            note_output("the terminal", self.pane_output())
+        except Failure:
+            pass  # tmux has gone, and what the pane showed with it
         self.tmux("kill-server", check_status=False)
         shutil.rmtree(self.work, ignore_errors=True)
 
@@ -180,6 +277,16 @@ class Tmux:
     def run(self, command_line):
         self.type(command_line)
         self.keys("Enter")
+
+    def run_cleared(self, command_line):
+        """command_line on a screen seen blank first, so that what a wait
+        finds after it is this command's, never the last one's still on the
+        screen (its window, its notice line). The line clears the screen
+        again when it starts, so its own echo goes too."""
+        self.run("clear")
+        self.wait_for(lambda: [l.rstrip() for l in self.text()] == ["$"] + [""] * (self.rows - 1),
+                      "the screen cleared")
+        self.run("clear; " + command_line)
 
     # ---- output ----
     def text(self):
@@ -268,8 +375,18 @@ class Tmux:
         return "\n".join(l.rstrip() for l in self.text())
 
 
+def process_state(pid):
+    """The state letter of a process (R, S, T for stopped...), "" once gone."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except (OSError, IndexError):
+        return ""
+
+
 def main(test):
-    """Runs test(tmux-maker) and reports; the tmux servers are always closed."""
+    """Runs test(tmux-maker) and reports; the tmux servers are always closed.
+    A sanitizer report fails the test too."""
     servers = []
 
     def make(*args, **kwargs):
@@ -277,16 +394,22 @@ def main(test):
         servers.append(t)
         return t
 
+    failure = None
     try:
         test(make)
     except Failure as e:
+        failure = e
         print("FAIL:", e)
         for t in servers:
             print("--- screen ---\n" + t.dump())
-        sys.exit(1)
     finally:
         for t in servers:
             t.close()
+        reports = _sanitizer_reports()
+        for name, text in reports:
+            print("FAIL: a sanitizer report (%s):\n%s" % (name, text[:6000]))
+    if failure or reports:
+        sys.exit(1)
     print("1 passed, 0 failed")
 
 

@@ -18,7 +18,7 @@ def test(make):
     t.run("umask 000")
     os.chmod(t.home, 0o755)
 
-    t.run("clear; " + glyf_command())
+    t.run_cleared(glyf_command())
     t.wait_for("Welcome to Glyphcaster", "the welcome screen")
     t.keys("Escape")
     check(t.wait_status() == 0, "Escape on the welcome screen")
@@ -31,7 +31,7 @@ def test(make):
     os.mkdir(mine)
     os.chmod(mine, 0o775)
     drive = os.path.join(mine, "a", "b")
-    t.run("clear; " + glyf_command("--drive", drive))
+    t.run_cleared(glyf_command("--drive", drive))
     t.wait_for("Welcome to Glyphcaster", "the welcome screen in --drive")
     t.keys("Escape")
     check(t.wait_status() == 0, "Escape on the welcome screen in --drive")
@@ -46,7 +46,7 @@ def test(make):
         (os.path.join(a_file, "x"),
          "cannot use %s/x as drive C:, cannot make %s/x: Not a directory" % (a_file, a_file)),
     ]:
-        t.run("clear; " + glyf_command("--drive", path))
+        t.run_cleared(glyf_command("--drive", path))
         check(t.wait_status() == 1, "status for --drive %s" % path)
         screen = "".join(t.text())  # rows of 80: a wrapped line reads on
         check(message in screen, "the message for --drive %s" % path)

@@ -14,7 +14,7 @@ def test(make):
     t = make()
     syx = os.path.join(t.work, "out.syx")
     drive = os.path.join(t.home, ".config", "glyphcaster")
-    t.run("clear; " + glyf_command("--syx", syx))
+    t.run_cleared(glyf_command("--syx", syx))
     t.wait_for("Welcome to Glyphcaster", "the welcome screen")
     t.keys("BSpace", "BSpace", "BSpace")
     t.type("300")
@@ -28,7 +28,7 @@ def test(make):
     t.keys("Escape")
     check(t.wait_status() == 0, "the first run did not end normally")
 
-    t.run("clear; " + glyf_command("--syx", syx))
+    t.run_cleared(glyf_command("--syx", syx))
     t.wait_for(NAME_TITLE, "the name window of the second run")
     t.type("Voices")
     t.keys("Enter")
@@ -42,7 +42,7 @@ def test(make):
     # the way out.
     pinned = drive_with_config(os.path.join(t.work, "p"), b"300\r\n")
     log = os.path.join(t.work, "err")
-    t.run("clear; " + glyf_command("--drive", pinned, "--mpu", "330", "2>" + log))
+    t.run_cleared(glyf_command("--drive", pinned, "--mpu", "330", "2>" + log))
     check(t.wait_status() == 2, "the pinned card elsewhere: exit status not 2")
     check("The MIDI interface at 300h does not respond." in t.text_block(),
           "the program's time-out message is not shown")

@@ -44,6 +44,8 @@ def trace_lines(path):
 def test(make):
     with JackRig() as rig:
         probe = make()
+        # Servers of the test's own, not the fixture's: it stops one and kills
+        # another.
         jack = rig.server(probe.work)
         env = {"JACK_DEFAULT_SERVER": jack.name, "JACK_NO_START_SERVER": "1"}
         t = make(columns=COLUMNS, rows=ROWS, env=env)
@@ -58,8 +60,8 @@ def test(make):
             os.remove(stty + ".after")
 
         def run_glyf(*args):
-            t.run("clear; " + glyf_command("--drive", drive, *args) +
-                  "; stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
+            t.run_cleared(glyf_command("--drive", drive, *args) +
+                          "; stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
             t.wait_for(NAME_TITLE, "the name window")
 
         receiver = rig.receiver(jack, os.path.join(t.work, "received"))

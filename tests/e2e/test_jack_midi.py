@@ -13,21 +13,22 @@ from screens import NAME_TITLE
 def test(make):
     with JackRig() as rig:
         probe = make()
-        jack = rig.server(probe.work)
+        jack = rig.shared_server(probe.work)
         t = make(env={"JACK_DEFAULT_SERVER": jack.name, "JACK_NO_START_SERVER": "1"})
         drive = drive_with_config(os.path.join(t.work, "d"))
 
         receiver = rig.receiver(jack, os.path.join(t.work, "received"))
         jack.wait_idle()
-        t.run("clear; " + glyf_command("--list"))
+        t.run_cleared(glyf_command("--list"))
         check(t.wait_status() == 0, "--list")
-        check("jack    receiver:in" in t.text_block(), "--list does not show the receiver")
+        check("jack    " + receiver.name in t.text_block(), "--list does not show the receiver")
 
         # A port chosen by part of its name, with the API named.
         jack.wait_idle()
-        t.run("clear; " + glyf_command("--drive", drive, "--port", "jack:RECEIVER"))
+        t.run_cleared(glyf_command("--drive", drive, "--port", "jack:" + receiver.client.upper()))
         t.wait_for(NAME_TITLE, "the name window")
-        check('MIDI out to jack port "receiver:in"' in t.text()[0], "the notice line: " + t.text()[0])
+        check('MIDI out to jack port "%s"' % receiver.name in t.text()[0],
+              "the notice line: " + t.text()[0])
         names = ["A", "Grand Piano", "9999999999999999", "", "last one"]
         for name in names[:-1]:
             t.type(name)
@@ -50,10 +51,10 @@ def test(make):
         # No --port and no hardware port: a virtual port for others to connect.
         open(receiver.path, "wb").close()
         jack.wait_idle()
-        t.run("clear; " + glyf_command("--drive", drive))
+        t.run_cleared(glyf_command("--drive", drive))
         t.wait_for(NAME_TITLE, "the name window on the virtual port")
         check('MIDI out on virtual jack port "Glyphcaster"' in t.text()[0], "the notice: " + t.text()[0])
-        jack.connect("Glyphcaster:Glyphcaster", "receiver:in")
+        jack.connect("Glyphcaster:Glyphcaster", receiver.name)
         t.type("Virtual")
         t.keys("Enter", "Escape")
         check(t.wait_status() == 0, "exit status on the virtual port")
@@ -62,16 +63,16 @@ def test(make):
 
         # The port goes away while glyf runs: the card stops answering.
         jack.wait_idle()
-        t.run("clear; " + glyf_command("--drive", drive, "--port", "receiver"))
+        t.run_cleared(glyf_command("--drive", drive, "--port", receiver.client))
         t.wait_for(NAME_TITLE, "the name window before the port goes")
         receiver.stop()
-        t.wait_for(lambda: "receiver:in" not in jack.ports(), "the receiver's port to go")
+        t.wait_for(lambda: receiver.name not in jack.ports(), "the receiver's port to go")
         t.type("Lost")
         t.keys("Enter")
         check(t.wait_status(timeout=15) == 2, "exit status when the port has gone")
         screen = t.text_block()
         check("The MIDI interface at 330h does not respond." in screen, "the time-out message")
-        check("glyf: the MIDI output failed: the MIDI port receiver:in has gone" in screen,
+        check("glyf: the MIDI output failed: the MIDI port %s has gone" % receiver.name in screen,
               "glyf's note on the failure")
 
 

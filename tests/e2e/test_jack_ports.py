@@ -8,7 +8,8 @@ import os
 import random
 import subprocess
 
-from harness import GLYF, check, drive_with_config, expected_syx, main
+from harness import (GLYF, check, drive_with_config, expected_syx, main, note_output, run_glyf,
+                     sanitizer_env)
 from jack import JackRig
 
 HOSTILE = "in\x1b]0;owned\x07\x1b[21t"
@@ -19,10 +20,8 @@ COMPLETION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."
 def test(make):
     work = make().work
     with JackRig() as rig:
-        jack = rig.server(work)
-        # Client names of their own: two clients of one name on two servers
-        # at once break one of them.
-        tag = "g%06x" % random.randrange(1 << 24)
+        jack = rig.shared_server(work)
+        tag = "g%06x" % random.randrange(1 << 24)  # a part of two names: tag:in and xtag:in
         one = rig.receiver(jack, os.path.join(work, "one"), client=tag)  # tag:in
         other = rig.receiver(jack, os.path.join(work, "other"), client="x" + tag)  # xtag:in
         hostile = rig.receiver(jack, os.path.join(work, "hostile"),
@@ -30,11 +29,10 @@ def test(make):
         drive = drive_with_config(os.path.join(work, "d"))
 
         def glyf(*args, port_kept=None):
-            env = dict(jack.env, HOME=work, PATH=os.environ.get("PATH", ""))
+            env = dict(jack.env, HOME=work, PATH=os.environ.get("PATH", ""), **sanitizer_env())
             if port_kept is not None:
                 env["GLYF_PORT"] = port_kept
-            return subprocess.run([GLYF, "--drive", drive, *args], stdin=subprocess.DEVNULL,
-                                  capture_output=True, timeout=30, env=env)
+            return run_glyf(["--drive", drive, *args], env)
 
         r = glyf("--port", tag, "--send", "A")
         check(r.returncode == 1, "a part of two names: status %d" % r.returncode)
@@ -80,13 +78,15 @@ def test(make):
         script = ('source "$1"; COMP_WORDS=(glyf --port "$2"); COMP_CWORD=2; _glyf; '
                   'printf "%s\\n" "${COMPREPLY[@]}"')
         env = dict(jack.env, PATH=os.path.dirname(GLYF) + ":" + os.environ.get("PATH", ""),
-                   HOME=work)
+                   HOME=work, **sanitizer_env())
         r = subprocess.run(["bash", "--norc", "-c", script, "bash", COMPLETION, ""],
                            capture_output=True, text=True, timeout=30, env=env)
+        note_output("the completion's glyf --list", r.stderr)
         offered = r.stdout.split("\n")
         check(one.name in offered and other.name in offered, "completion offered %r" % offered)
         r = subprocess.run(["bash", "--norc", "-c", script, "bash", COMPLETION, "x"],
                            capture_output=True, text=True, timeout=30, env=env)
+        note_output("the completion's glyf --list", r.stderr)
         check(r.stdout.split() == [other.name], "completion of x: %r" % r.stdout)
 
 

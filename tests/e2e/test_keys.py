@@ -17,7 +17,7 @@ def test(make):
     drive = drive_with_config(os.path.join(t.work, "d"))
     bells = os.path.join(t.work, "bells")
     t.tmux("pipe-pane", "-O", "-t", "t", "cat >> " + bells)
-    t.run("clear; " + glyf_command("--drive", drive, "--syx", os.path.join(t.work, "out.syx")))
+    t.run_cleared(glyf_command("--drive", drive, "--syx", os.path.join(t.work, "out.syx")))
     t.wait_for(NAME_TITLE, "the name window")
 
     # (keys to press, "=text" typed as it stands; the field they leave)
@@ -74,9 +74,7 @@ def test(make):
     with open(os.path.join(t.work, "out.syx"), "rb") as f:
         sent = f.read()
     check(sent == expected_syx(*names), "the messages differ from those of %r" % names)
-    t.tmux("pipe-pane", "-t", "t")
-    with open(bells, "rb") as f:
-        rung = f.read().count(b"\a")
+    rung = t.pane_output().count(b"\a")
     # The 17th character typed into the full field beeps too.
     check(rung == len(refused) + 1, "%d bells for %d refused keys" % (rung, len(refused) + 1))
 

@@ -12,8 +12,8 @@ def test(make):
     t = make()
     drive = drive_with_config(os.path.join(t.work, "d"))
     before = ["before line %d: text that stays around the window" % i for i in range(1, 24)]
-    t.run("clear; for i in $(seq 1 23); do echo \"before line $i: text that stays around the window\"; "
-          "done; " + glyf_command("--drive", drive))
+    t.run_cleared("for i in $(seq 1 23); do echo \"before line $i: text that stays around the "
+                  "window\"; done; " + glyf_command("--drive", drive))
     t.wait_for(NAME_TITLE, "the name window")
 
     notice = "glyf: no MIDI system runs; messages go to " + os.path.join(drive, "GLYF.SYX")

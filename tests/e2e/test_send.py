@@ -6,9 +6,8 @@ not answer ends with the program's own words and status 2."""
 
 import os
 import random
-import subprocess
 
-from harness import GLYF, check, drive_with_config, expected_syx, glyf_command, main
+from harness import check, drive_with_config, expected_syx, glyf_command, glyf_env, main, run_glyf
 from screens import NAME_TITLE
 
 # No MIDI system: no ALSA sequencer here, and a JACK server name nobody uses.
@@ -17,9 +16,7 @@ NO_MIDI = {"JACK_DEFAULT_SERVER": "glyfnone%08x" % random.randrange(1 << 32),
 
 
 def send(work, *args):
-    env = dict(NO_MIDI, HOME=os.path.join(work, "home"), PATH=os.environ.get("PATH", ""))
-    return subprocess.run([GLYF, *args], stdin=subprocess.DEVNULL, capture_output=True,
-                          timeout=30, env=env)
+    return run_glyf(args, glyf_env(HOME=os.path.join(work, "home"), **NO_MIDI))
 
 
 def read(path):
@@ -35,7 +32,7 @@ def test(make):
     # Typed: the names, each with Enter, then Escape.
     names = ["A", "Grand Piano", "9999999999999999", "", " a{  ", "PAD-1"]
     typed = os.path.join(t.work, "typed.syx")
-    t.run("clear; " + glyf_command("--drive", drive, "--syx", typed))
+    t.run_cleared(glyf_command("--drive", drive, "--syx", typed))
     t.wait_for(NAME_TITLE, "the name window")
     for name in names:
         if name:
@@ -108,7 +105,7 @@ def test(make):
           repr(r.stderr))
     check(read(target) == b"mine", "the link's target was written")
     # The same in a run on the terminal.
-    t.run("clear; " + glyf_command("--drive", linked))
+    t.run_cleared(glyf_command("--drive", linked))
     check(t.wait_status() == 1, "GLYF.SYX a link, on the terminal")
     check("GLYF.SYX is a symbolic link" in t.text_block(), "the message on the terminal")
     check(read(target) == b"mine", "the link's target was written by the terminal run")

@@ -4,13 +4,12 @@ and a terminal left as it was; --help, --version and --list."""
 import os
 import subprocess
 
-from harness import GLYF, check, drive_with_config, glyf_command, main
+from harness import check, drive_with_config, glyf_command, glyf_env, main, run_glyf
 from screens import NAME_TITLE
 
 
 def run(*args, stdin=subprocess.DEVNULL):
-    return subprocess.run([GLYF, *args], stdin=stdin, capture_output=True, text=True, timeout=20,
-                          env={"HOME": "/nonexistent-home", "PATH": os.environ.get("PATH", "")})
+    return run_glyf(args, glyf_env(HOME="/nonexistent-home"), stdin=stdin, text=True, timeout=20)
 
 
 def test(make):
@@ -34,7 +33,7 @@ def test(make):
     check(r.returncode == 0 and "No MIDI system" in r.stdout, "--list without a MIDI system")
 
     small = make(columns=79, rows=25)
-    small.run("clear; stty -a > a; " + glyf_command() + "; stty -a > b; cmp a b && echo same")
+    small.run_cleared("stty -a > a; " + glyf_command() + "; stty -a > b; cmp a b && echo same")
     check(small.wait_status() == 1, "a 79-column terminal")
     small.wait_for("same", "the modes unchanged")
     check("glyf needs at least 80x25" in small.text_block(), "the message for a small terminal")
@@ -47,17 +46,17 @@ def test(make):
     check("glyf: TERM is dumb" in dumb.text_block(), "the message for TERM=dumb")
 
     t = make()
-    t.run("clear; " + glyf_command("--port", "no-such-port", "--drive", os.path.join(t.work, "d")))
+    t.run_cleared(glyf_command("--port", "no-such-port", "--drive", os.path.join(t.work, "d")))
     check(t.wait_status() == 1, "a port that is not there")
     check("no MIDI output port matches \"no-such-port\"" in t.text_block(), "the message for --port")
-    t.run("clear; " + glyf_command("--drive", "/proc/version/x"))
+    t.run_cleared(glyf_command("--drive", "/proc/version/x"))
     check(t.wait_status() == 1, "a drive folder that cannot be made")
     check("cannot use /proc/version/x as drive C:" in t.text_block(), "the message for --drive")
 
 
     # An output that fails is not silent: the card stops answering.
     drive = drive_with_config(os.path.join(t.work, "ok"))
-    t.run("clear; " + glyf_command("--drive", drive, "--syx", "/dev/full"))
+    t.run_cleared(glyf_command("--drive", drive, "--syx", "/dev/full"))
     t.wait_for(NAME_TITLE, "the name window")
     t.type("Lost")
     t.keys("Enter")

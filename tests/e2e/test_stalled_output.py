@@ -37,8 +37,8 @@ def test(make):
         """glyf writing into a FIFO that is full and never read."""
         reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
         fcntl.fcntl(reader, F_SETPIPE_SZ, PIPE_BYTES)
-        t.run("clear; " + glyf_command("--drive", drive, "--syx", fifo, "2>" + log) +
-              "; stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
+        t.run_cleared(glyf_command("--drive", drive, "--syx", fifo, "2>" + log) +
+                      "; stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
         t.wait_for(NAME_TITLE, "the name window (%s)" % case)
         for i in range(PIPE_BYTES // message + 1):
             t.type(NAME)
@@ -85,7 +85,7 @@ def test(make):
           "glyf's line after the time-out:\n" + err)
 
     # Nothing reads the FIFO: glyf says so at once instead of waiting in open.
-    t.run("clear; " + glyf_command("--drive", drive, "--syx", fifo))
+    t.run_cleared(glyf_command("--drive", drive, "--syx", fifo))
     check(t.wait_status() == 1, "a FIFO without a reader: exit status not 1")
     check("a FIFO that no process reads" in t.text_block(), "no reason given for the FIFO")
 

@@ -28,7 +28,7 @@ def escape_wait(t, drive):
         if os.path.exists(syx):
             os.remove(syx)
         setting = "unset ESCDELAY" if escdelay is None else "export ESCDELAY=" + escdelay
-        t.run("clear; %s; %s" % (setting, glyf_command("--drive", drive, "--syx", syx)))
+        t.run_cleared("%s; %s" % (setting, glyf_command("--drive", drive, "--syx", syx)))
         t.wait_for(NAME_TITLE, "the name window (ESCDELAY %s)" % escdelay)
         t.type("slow")
         t.wait_for(lambda: field(t) == "slow".ljust(16), "the typed name (ESCDELAY %s)" % escdelay)
@@ -61,7 +61,7 @@ def monochrome(t, drive):
     ]
     for setting, args, mono in cases:
         what = "%s %s" % (setting, " ".join(args))
-        t.run("clear; %s; %s" % (setting, glyf_command("--drive", drive, *args)))
+        t.run_cleared("%s; %s" % (setting, glyf_command("--drive", drive, *args)))
         t.wait_for(NAME_TITLE, "the name window (%s)" % what)
         t.type("Grey")
         t.wait_for(lambda: field(t) == "Grey".ljust(16), "the typed name (%s)" % what)
@@ -82,7 +82,7 @@ def monochrome(t, drive):
 
 
 def resize(t, drive):
-    t.run("clear; " + glyf_command("--drive", drive))
+    t.run_cleared(glyf_command("--drive", drive))
     t.wait_for(NAME_TITLE, "the name window before the resize")
     t.type("kept")
     t.wait_for(lambda: field(t) == "kept".ljust(16), "the typed name")

@@ -5,7 +5,7 @@ Ctrl+Z has stopped glyf; a resize and a continue repaint."""
 import os
 import signal
 
-from harness import check, drive_with_config, glyf_command, main
+from harness import check, drive_with_config, glyf_command, main, process_state
 from screens import NAME_TITLE, NAME_WINDOW
 
 
@@ -42,7 +42,7 @@ def test(make):
         # The card moved away from the address in GLYF.CFG: an empty bus there.
         extra = ("--mpu", "300") if want == 2 else ()
         folder = broken if want == 70 else drive
-        t.run("clear; " + glyf_command("--drive", folder, *extra) + "; stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
+        t.run_cleared(glyf_command("--drive", folder, *extra) + "; stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
         if want == 2:
             t.wait_for("does not respond", "the time-out message")
         elif want == 70:
@@ -69,12 +69,17 @@ def test(make):
 
     # Ctrl+Z stops glyf with the terminal as it was; fg brings it back
     # repainted, the shell's lines gone, the typed name kept.
-    t.run("clear; " + glyf_command("--drive", drive))
+    t.run_cleared(glyf_command("--drive", drive))
     t.wait_for(NAME_TITLE, "the name window before Ctrl+Z")
     t.type("held")
     t.wait_for(lambda: t.text()[6][9:13] == "held", "the name typed before Ctrl+Z")
+    glyf = t.glyf_pid()
     t.keys("C-z")
     t.wait_for("Stopped", "the shell's note that glyf stopped")
+    # The note is for the subshell around glyf, which glyf's SIGTSTP to its
+    # job stops at once, while glyf still leaves raw mode: a continue sent
+    # before glyf has stopped is lost, and glyf stops for good after it.
+    t.wait_for(lambda: process_state(glyf) == "T", "glyf itself to stop")
     t.run("stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
     check_restored("Ctrl+Z")
     t.run("fg")
@@ -87,7 +92,7 @@ def test(make):
     check(t.wait_status() == 0, "exit status after Ctrl+Z and fg")
 
     # A resize while running repaints what the program shows.
-    t.run("clear; " + glyf_command("--drive", drive))
+    t.run_cleared(glyf_command("--drive", drive))
     t.wait_for(NAME_TITLE, "the name window before the resize")
     t.type("kept")
     t.wait_for(lambda: t.text()[6][9:13] == "kept", "the typed name")
