@@ -42,15 +42,18 @@ Message SysEx(std::size_t bytes, unsigned seed = 0) {
   return m;
 }
 
-// Every message sent arrives, whole, once and in order. The one exception is
+// Every message sent arrives, whole, once and in order. The exceptions are
 // the server's: a non-realtime server under load (tests run side by side)
-// drops the events of a cycle that a client did not finish in time, reports
-// it as an XRun, and the sender cannot see it.
+// goes on without a client that did not finish its cycle in time and
+// reports an XRun. The events of that cycle may be lost, or, when the sender
+// was the late one, its port buffer of the cycle before is read again, so
+// the last message arrives twice. The sender can see neither.
 void ExpectArrived(const std::vector<Message>& sent, const std::vector<Message>& got,
                    const JackReceiver& receiver, const std::string& log) {
   EXPECT_FALSE(receiver.overflowed());
   std::size_t next = 0;
   for (std::size_t i = 0; i < got.size(); ++i) {
+    if (i > 0 && got[i] == got[i - 1] && receiver.xruns() > 0) continue;
     while (next < sent.size() && sent[next] != got[i]) ++next;
     if (next == sent.size()) {
       auto same = std::find(sent.begin(), sent.end(), got[i]);
