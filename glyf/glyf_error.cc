@@ -15,7 +15,7 @@ class Category : public std::error_category {
       case GlyfError::kDumbTerminal:
         return "a terminal that cannot place the cursor";
       case GlyfError::kTerminalTooSmall:
-        return "a terminal smaller than 80x25";
+        return "a terminal smaller than 80x24";
       case GlyfError::kNotAFolder:
         return "not a folder";
       case GlyfError::kNoConfig:

@@ -9,7 +9,7 @@ namespace glyf {
 enum class GlyfError {
   kNotATerminal = 1,  // standard input or output is no terminal
   kDumbTerminal,      // TERM=dumb: the cursor cannot be placed
-  kTerminalTooSmall,  // fewer than 80x25 cells
+  kTerminalTooSmall,  // fewer than 80x24 cells
   kNotAFolder,        // the drive is there, but no folder
   kNoConfig,          // --send on a drive with no GLYF.CFG yet
   kNameRefused,       // --send with a name the field would not take

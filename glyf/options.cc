@@ -341,8 +341,9 @@ std::string HelpText() {
   or:  glyf [OPTION]... --send NAME...
 Type Kurzweil K2000 object names on the PC keyboard and send each to the
 synthesizer as a MIDI system-exclusive name message. The DOS program runs on
-a simulated PC whose screen is this terminal (80x25 at least) and whose
-MPU-401 card sends to a MIDI output of this machine. Escape ends it.
+a simulated PC whose screen is this terminal (80x24 at least: 24 rows show
+the 24 of the PC's 25 that hold its cursor) and whose MPU-401 card sends to
+a MIDI output of this machine. Escape ends it.
 On a terminal of more than 25 rows, row 26 shows where names go, whether
 anything is connected there and the last name sent; at the end, one line on
 standard error says how many names went where.

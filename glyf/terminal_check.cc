@@ -6,6 +6,7 @@
 
 #include "frontend/screen_view.h"
 #include "glyf/glyf_error.h"
+#include "glyf/terminal/shown_rows.h"
 #include "pc/text_mode.h"
 
 namespace glyf {
@@ -18,10 +19,11 @@ Result<> CheckTerminal(const GlyfIo& io, TerminalSize size) {
     return Error{GlyfError::kDumbTerminal,
                  "TERM is dumb: glyf needs a terminal that can place the cursor to show the PC's "
                  "screen"};
-  if (size.rows < pc::kScreenRows || size.columns < pc::kScreenColumns)
-    return Error{GlyfError::kTerminalTooSmall, "the terminal has " + std::to_string(size.columns) +
-                                                   "x" + std::to_string(size.rows) +
-                                                   " cells; glyf needs at least 80x25"};
+  if (size.rows < kLeastTerminalRows || size.columns < pc::kScreenColumns)
+    return Error{GlyfError::kTerminalTooSmall,
+                 "the terminal has " + std::to_string(size.columns) + "x" +
+                     std::to_string(size.rows) + " cells; glyf needs at least " +
+                     std::to_string(pc::kScreenColumns) + "x" + std::to_string(kLeastTerminalRows)};
   return {};
 }
 

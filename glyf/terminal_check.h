@@ -1,6 +1,6 @@
 // Whether glyf can paint the PC's screen on the terminal it was given:
 // standard input and output a terminal, one that can place the cursor, of
-// 80x25 cells at least.
+// 80x24 cells at least.
 #pragma once
 
 #include <string>

@@ -83,9 +83,12 @@ GlyfEnd TerminalRun::Run(const std::function<void()>& program) {
 
   frontend::RunEnd end = run.Run(program);
 
+  // glyf's lines and the shell's go below the screen the program left, and
+  // below the terminal's own text above it, on a line of their own.
   if (!terminal_stalled_) {
     status_row_.Clear(size_, paint_);
-    painter_.Leave(run.screen(), size_, paint_);
+    painter_.Leave(run.screen(), size_, notice_.last_row(), paint_);
+    notice_.ShownFrom(painter_.first_row_shown());
     Flush();
   }
   terminal_ = nullptr;
@@ -95,8 +98,10 @@ GlyfEnd TerminalRun::Run(const std::function<void()>& program) {
   // Closing a port waits until JACK has taken the last message.
   outputs_.clear();
   // Where messages went, again, when the program painted over the line
-  // that said it (a first run's welcome screen clears the whole screen).
-  if (notice_.GoneFromView(run.screen(), kUnknownCell)) WriteAll(io_.out, notice_.text());
+  // that said it (a first run's welcome screen clears the whole screen) or
+  // a clear of the terminal took it.
+  if (notice_.GoneFromView(run.screen(), kUnknownCell) || painter_.clears() > 0)
+    WriteAll(io_.out, notice_.text());
   SayEndOfRun(io_.err, frontend::EndOfRunReport({end, &sink_.log(), machine, true}));
   if (end.stop_signal == 0) end.stop_signal = signals_.stop_signal();
   return EndOf(end);
@@ -109,6 +114,7 @@ void TerminalRun::Beeped() {
 void TerminalRun::Scrolling(const frontend::ScreenView& screen, int top, int bottom, int lines) {
   notice_.Scroll(top, bottom, lines);
   painter_.Scroll(screen, top, bottom, lines, size_, paint_);
+  notice_.ShownFrom(painter_.first_row_shown());
   Flush();
 }
 
@@ -126,6 +132,7 @@ void TerminalRun::WaitForKeys(const frontend::ScreenView& screen, std::vector<pc
     // The painter clears and repaints when it sees the new size.
     if (signals_.TakeResized()) size_ = SizeOf(io_.out);
     painter_.Paint(screen, size_, paint_);
+    notice_.ShownFrom(painter_.first_row_shown());
     sink_.first().TakeChange();
     sink_.log().SetReach(sink_.first().reach());
     status_row_.Paint(sink_.log(), size_, painter_.clears(), paint_);

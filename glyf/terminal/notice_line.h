@@ -26,6 +26,14 @@ class NoticeLine {
   void Place(const CursorReport& cursor, TerminalSize size);
   // A scroll of rows top..bottom (0-based) of the whole width by lines.
   void Scroll(int top, int bottom, int lines);
+  // The terminal shows the PC's rows from first_row (0-based) down: rows
+  // above it have left the terminal (a 24-row terminal showing rows 2-25).
+  void ShownFrom(int first_row) {
+    if (first_row_ <= first_row) lost_ = true;
+  }
+  // Its last row (1-based, the PC's rows: the terminal's own text ends
+  // there), 0 once it scrolled away or was never placed.
+  int last_row() const { return lost_ ? 0 : first_row_ + rows_ - 1; }
   // Scrolled away, or a cell of its rows written by the program: cells still
   // unknown_cell are the terminal's own.
   bool GoneFromView(const frontend::ScreenView& screen, std::uint16_t unknown_cell) const;

@@ -45,7 +45,7 @@ std::string ColourSgr(std::uint8_t attribute) {
 }
 
 bool FitsScreen(TerminalSize size) {
-  return size.rows >= pc::kScreenRows && size.columns >= pc::kScreenColumns;
+  return size.rows >= kLeastTerminalRows && size.columns >= pc::kScreenColumns;
 }
 
 }  // namespace
@@ -88,16 +88,61 @@ void ScreenPainter::MarkRows(int top, int bottom) {
 
 void ScreenPainter::MoveTo(int row, int column, std::string& out) {
   if (row == cursor_row_ && column == cursor_column_) return;
-  out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+  out += "\x1b[" + std::to_string(row - rows_.first + 1) + ';' + std::to_string(column + 1) + 'H';
   cursor_row_ = row;
   cursor_column_ = column;
 }
 
+// Lines deleted or inserted at the region's top, not line feeds: rows that
+// leave a region as tall as the terminal go nowhere, as on the PC, where a
+// line feed would keep them in the terminal's scrollback.
+void ScreenPainter::ScrollTerminal(int top, int bottom, int lines, std::string& out) {
+  // New lines come in the terminal's own colours, as blanks it owns.
+  out += "\x1b[0m\x1b[" + std::to_string(top + 1) + ';' + std::to_string(bottom + 1) + 'r';
+  out += "\x1b[" + std::to_string(top + 1) + ";1H\x1b[" +
+         std::to_string(lines > 0 ? lines : -lines) + (lines > 0 ? 'M' : 'L');
+  out += "\x1b[r";
+  attribute_ = -1;
+  cursor_row_ = -1;
+  cursor_column_ = -1;
+}
+
+// Before the first paint the terminal's rows are the PC's from row 1 on, as
+// many as it has: its own text stands where the program finds it.
+void ScreenPainter::ShowRows(ShownRows rows, std::string& out) {
+  if (rows.first == rows_.first && rows.count == rows_.count) return;
+  int by = rows.first - rows_.first;
+  if (rows_.count > 0 && by != 0) {
+    ScrollTerminal(0, rows.count - 1, by, out);
+    // What the scroll brought into view is the terminal's blank.
+    int shown_last = rows_.first + std::min(rows_.count, rows.count) - 1;
+    int first_new = by > 0 ? std::max(shown_last + 1, rows.first) : rows.first;
+    int last_new =
+        by > 0 ? rows.first + rows.count - 1 : std::min(rows_.first, rows.first + rows.count) - 1;
+    MarkRows(first_new, last_new);
+  }
+  rows_ = rows;
+  cursor_row_ = -1;  // its row on the terminal has changed
+  ForgetHidden();
+}
+
+void ScreenPainter::ForgetHidden() {
+  for (int r = 0; r < pc::kScreenRows; ++r)
+    if (!IsShown(r))
+      std::fill_n(shown_.begin() + r * pc::kScreenColumns, pc::kScreenColumns, kUnknown);
+}
+
+int ScreenPainter::LowestPaintedRow() const {
+  for (int r = rows_.first + rows_.count - 1; r >= rows_.first; --r)
+    for (int c = 0; c < pc::kScreenColumns; ++c)
+      if (shown_[r * pc::kScreenColumns + c] >= 0) return r - rows_.first + 1;
+  return 0;
+}
+
 void ScreenPainter::PaintCells(const ScreenView& screen, TerminalSize size, std::string& out) {
   pc::sim::Adapter adapter = screen.adapter();
-  int rows = std::min(size.rows, pc::kScreenRows);
   int columns = std::min(size.columns, pc::kScreenColumns);
-  for (int r = 0; r < rows; ++r) {
+  for (int r = rows_.first; r < rows_.first + rows_.count; ++r) {
     DirtySpan span = dirty_[r];
     if (span.last < span.first) continue;
     // What lies beyond a narrow terminal stays to be painted once it widens.
@@ -144,12 +189,13 @@ void ScreenPainter::Clear(std::string& out) {
     if (cell != kUnknown) cell = kDirty;
   MarkRows(0, pc::kScreenRows - 1);
   Forget();
+  rows_.count = 0;
   clear_pending_ = false;
   notice_shown_ = false;
   ++clears_;
 }
 
-bool ScreenPainter::Prepare(TerminalSize size, std::string& out) {
+bool ScreenPainter::Prepare(const ScreenView& screen, TerminalSize size, std::string& out) {
   if (size_ == TerminalSize{}) {
     size_ = size;  // the first paint draws over what the terminal shows
   } else if (size != size_) {
@@ -157,7 +203,10 @@ bool ScreenPainter::Prepare(TerminalSize size, std::string& out) {
     clear_pending_ = true;
   }
   if (clear_pending_) Clear(out);
-  if (FitsScreen(size)) return true;
+  if (FitsScreen(size)) {
+    ShowRows(RowsShown(size.rows, screen.Cursor().row), out);
+    return true;
+  }
   if (!notice_shown_) {
     out += "\x1b[?25l\x1b[1;1H";
     out += kTooSmallNotice.substr(0, static_cast<std::size_t>(std::max(size.columns, 0)));
@@ -169,12 +218,11 @@ bool ScreenPainter::Prepare(TerminalSize size, std::string& out) {
 }
 
 void ScreenPainter::Paint(const ScreenView& screen, TerminalSize size, std::string& out) {
-  if (!Prepare(size, out)) return;
+  if (!Prepare(screen, size, out)) return;
   PaintCells(screen, size, out);
   pc::CursorState cursor = screen.Cursor();
   int style = CursorStyle(cursor.shape);
-  bool inside = cursor.row < std::min(size.rows, pc::kScreenRows) &&
-                cursor.column < std::min(size.columns, pc::kScreenColumns);
+  bool inside = IsShown(cursor.row) && cursor.column < std::min(size.columns, pc::kScreenColumns);
   if (style != 0 && inside) {
     MoveTo(cursor.row, cursor.column, out);
     if (style != cursor_style_) {
@@ -193,21 +241,26 @@ void ScreenPainter::Paint(const ScreenView& screen, TerminalSize size, std::stri
 
 void ScreenPainter::Scroll(const ScreenView& screen, int top, int bottom, int lines,
                            TerminalSize size, std::string& out) {
-  bool shown = Prepare(size, out);
+  bool shown = Prepare(screen, size, out);
   if (shown) PaintCells(screen, size, out);
   top = std::max(top, 0);
   bottom = std::min(bottom, pc::kScreenRows - 1);
   if (top >= bottom || lines <= 0 || lines > bottom - top) return;
   MarkRows(top, bottom);
-  if (shown) {
-    // New lines come in the terminal's own colours, as blanks it owns.
-    out += "\x1b[0m\x1b[" + std::to_string(top + 1) + ';' + std::to_string(bottom + 1) + 'r';
-    out += "\x1b[" + std::to_string(bottom + 1) + ";1H";
-    out.append(static_cast<std::size_t>(lines), '\n');
-    out += "\x1b[r";
-    attribute_ = -1;
-    cursor_row_ = -1;
-    cursor_column_ = -1;
+  // The part of the rows that the terminal shows scrolls there.
+  int first = std::max(top, rows_.first);
+  int last = std::min(bottom, rows_.first + rows_.count - 1);
+  if (shown && first <= last) {
+    if (lines <= last - first) {
+      ScrollTerminal(first - rows_.first, last - rows_.first, lines, out);
+    } else {
+      // Every row shown is replaced: blanked, as a scroll would leave them.
+      out += "\x1b[0m";
+      for (int r = first; r <= last; ++r)
+        out += "\x1b[" + std::to_string(r - rows_.first + 1) + ";1H\x1b[2K";
+      attribute_ = -1;
+      cursor_row_ = -1;
+    }
   }
   for (int r = top; r <= bottom; ++r) {
     for (int c = 0; c < pc::kScreenColumns; ++c) {
@@ -219,10 +272,13 @@ void ScreenPainter::Scroll(const ScreenView& screen, int top, int bottom, int li
         shown_[i] = kUnknown;
         adopted_[i] = kTerminalBlank;
       }
+      // Rows that came from below the terminal's last are its blanks now.
+      if (r >= first && r <= last && r + lines > last) shown_[i] = kUnknown;
       // A terminal showing the notice has the program's cells painted anew.
       if (!shown && shown_[i] != kUnknown) shown_[i] = kDirty;
     }
   }
+  ForgetHidden();
 }
 
 void ScreenPainter::Redraw() {
@@ -230,14 +286,22 @@ void ScreenPainter::Redraw() {
 }
 
 // On a terminal too small for the screen the notice goes and what fits is
-// painted: the shell prompt still comes back at the program's cursor.
-void ScreenPainter::Leave(const ScreenView& screen, TerminalSize size, std::string& out) {
-  if (!Prepare(size, out)) Clear(out);
+// painted, the rows that hold the cursor.
+void ScreenPainter::Leave(const ScreenView& screen, TerminalSize size, int keep_row,
+                          std::string& out) {
+  if (!Prepare(screen, size, out)) {
+    Clear(out);
+    ShowRows(RowsShown(size.rows, screen.Cursor().row), out);
+  }
   PaintCells(screen, size, out);
-  pc::CursorState cursor = screen.Cursor();
+  if (clears_ > 0) keep_row = 0;
+  int below = std::max(LowestPaintedRow(), keep_row - rows_.first);  // the terminal's, 1-based
+  int last_row = std::max(size.rows, 1);
   cursor_row_ = -1;  // always placed, whatever the painter believes
-  MoveTo(std::min<int>(cursor.row, pc::kScreenRows - 1),
-         std::min<int>(cursor.column, pc::kScreenColumns - 1), out);
+  out += "\x1b[" + std::to_string(std::min(below + 1, last_row)) + ";1H";
+  // A line feed on the last row scrolls the whole terminal, the top row
+  // into its scrollback.
+  out.append(static_cast<std::size_t>(std::max(below + 1 - last_row, 0)), '\n');
   out += kTerminalResetSequence;
   attribute_ = -1;
   cursor_style_ = -1;

@@ -1,5 +1,6 @@
 // Shows the simulated PC's text screen in the top-left 80x25 cells of a
-// terminal with direct escape sequences. Like the PC program it draws over
+// terminal with direct escape sequences (on a terminal of 24 rows, the 24
+// of them that shown_rows.h picks). Like the PC program it draws over
 // what the terminal shows: a cell is painted only once the program has
 // changed it, so text that was on the terminal before stays around the
 // program's window, and only changed cells are sent. It is told which cells
@@ -7,7 +8,7 @@
 // costs the cells it touched, not a look at all 2,000.
 // Colours are the colour adapter's; the monochrome adapter's attributes
 // become plain SGR renditions. A terminal that changes size is cleared and
-// painted anew; one smaller than 80x25 shows a notice instead of a cut screen.
+// painted anew; one smaller than 80x24 shows a notice instead of a cut screen.
 #pragma once
 
 #include <array>
@@ -16,6 +17,7 @@
 #include <string_view>
 
 #include "frontend/screen_view.h"
+#include "glyf/terminal/shown_rows.h"
 #include "glyf/terminal/terminal_io.h"
 #include "pc/sim/bios_video.h"
 #include "pc/text_mode.h"
@@ -34,7 +36,7 @@ int CursorStyle(std::uint16_t shape);
 std::string SgrFor(std::uint8_t attribute, pc::sim::Adapter adapter);
 
 // What a terminal smaller than the PC's screen shows at its top-left.
-inline constexpr std::string_view kTooSmallNotice = "enlarge the terminal to 80x25";
+inline constexpr std::string_view kTooSmallNotice = "enlarge the terminal to 80x24";
 
 class ScreenPainter {
  public:
@@ -48,8 +50,11 @@ class ScreenPainter {
 
   // Appends what brings the terminal up to the machine's screen and cursor.
   // A size other than the last paint's, or a Redraw, clears the whole
-  // terminal first, rows below the 25th included; below 80x25 only
-  // kTooSmallNotice is shown until the terminal is large enough again.
+  // terminal first, rows below the 25th included; below 80x24 only
+  // kTooSmallNotice is shown until the terminal is large enough again. When
+  // the rows shown change (the cursor went to row 25 of a 24-row terminal,
+  // or left it), the terminal scrolls by the difference, the terminal's own
+  // text with the rest, and only the row that comes into view is painted.
   void Paint(const ScreenView& screen, TerminalSize size, std::string& out);
 
   // Before the machine scrolls rows top..bottom (0-based) up by lines:
@@ -66,10 +71,18 @@ class ScreenPainter {
   // How often the terminal has been cleared: a status line below the PC's
   // screen paints itself again after a Paint that changed this.
   int clears() const { return clears_; }
+  // The PC's row (0-based) on the terminal's first row.
+  int first_row_shown() const { return rows_.first; }
 
-  // The last paint: the cursor left at the BIOS cursor for the shell prompt,
-  // colours and cursor style back to the terminal's own.
-  void Leave(const ScreenView& screen, TerminalSize size, std::string& out);
+  // The last paint: colours and cursor style back to the terminal's own,
+  // and the cursor at the start of a fresh line for glyf's own lines and
+  // the shell's, below every row the program painted and below keep_row
+  // (the PC's row, 1-based, where the terminal's own text ends: the line
+  // printed before the screen; 0 for none), the terminal scrolled up when
+  // that line is below its last row. So the screen the program left stays
+  // above them as a record of the run. A clear took the terminal's own
+  // text away, keep_row with it.
+  void Leave(const ScreenView& screen, TerminalSize size, int keep_row, std::string& out);
 
  private:
   static constexpr std::int32_t kUnknown = -1;  // the terminal's own text
@@ -83,9 +96,21 @@ class ScreenPainter {
   };
 
   void PaintCells(const ScreenView& screen, TerminalSize size, std::string& out);
+  // Row is the PC's (0-based), shown on the terminal's row - rows_.first.
   void MoveTo(int row, int column, std::string& out);
+  // Shows these rows from now on, scrolling the terminal to them.
+  void ShowRows(ShownRows rows, std::string& out);
+  bool IsShown(int row) const { return row >= rows_.first && row < rows_.first + rows_.count; }
+  // Rows the terminal does not show keep no cells of ours: when one comes
+  // into view, the terminal has a blank of its own there.
+  void ForgetHidden();
+  // Scrolls terminal rows top..bottom (0-based) up (lines > 0) or down.
+  void ScrollTerminal(int top, int bottom, int lines, std::string& out);
+  // The terminal's row (1-based) of the lowest row the program painted, 0
+  // when none.
+  int LowestPaintedRow() const;
   // Follows a change of size and a Redraw; true when the screen can be shown.
-  bool Prepare(TerminalSize size, std::string& out);
+  bool Prepare(const ScreenView& screen, TerminalSize size, std::string& out);
   void Clear(std::string& out);
   void Forget();  // the terminal's state as the painter knows it
   void MarkRows(int top, int bottom);
@@ -99,6 +124,10 @@ class ScreenPainter {
   int cursor_style_ = -1;
   int cursor_visible_ = -1;
   TerminalSize size_;  // at the last paint; 0x0 before the first
+  // The PC's rows on the terminal; count 0 when it shows none of them
+  // (cleared, or the notice) and any rows may be shown next without a
+  // scroll.
+  ShownRows rows_{0, pc::kScreenRows};
   bool clear_pending_ = false;
   bool notice_shown_ = false;
   int clears_ = 0;

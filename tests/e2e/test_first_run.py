@@ -40,15 +40,18 @@ def test(make):
         sent = f.read()
     check(sent == expected_syx("Grand Piano", "  lead"), "the .syx file differs: %d bytes" % len(sent))
     check(not os.path.exists(os.path.join(drive, "GLYF.SYX")), "GLYF.SYX made though --syx was given")
-    # The welcome screen cleared the line that said where messages go: it
-    # comes again where the program left the cursor, then the summary, then
-    # the shell.
+    # The welcome screen scrolled away the line that said where messages go:
+    # it comes again on a fresh line below the program's 24 rows (row 25),
+    # then the summary, then the shell, each scrolling the record up a row.
     screen = t.text()
-    check(screen[7].startswith("glyf: no MIDI system runs; messages go to %s" % syx),
-          "the notice is not at row 8, column 1: %r" % screen[7])
-    check(screen[8].startswith("glyf: 2 names kept in %s (no MIDI system runs)" % syx),
-          "the summary is not at row 9, column 1: %r" % screen[8])
-    check(screen[9].startswith("status%d=0" % runs()), "the prompt did not resume at row 10, column 1")
+    notice = "glyf: no MIDI system runs; messages go to %s" % syx
+    check(screen[21].startswith(notice), "the notice is not on row 22: %r" % screen[21])
+    check(screen[22].startswith("glyf: 2 names kept in %s (no MIDI system runs)" % syx),
+          "the summary is not on row 23: %r" % screen[22])
+    check(screen[23].startswith("status%d=0" % runs()), "the prompt's line is not row 24")
+    check(screen[:21] == with_name_window([""] * 24)[3:24], "the name window does not stay above")
+    pane = t.tmux("capture-pane", "-p", "-N", "-S", "-", "-t", "t")
+    check(pane.count(notice) == 1, "the notice is not there once:\n" + pane)
 
 
 main(test)

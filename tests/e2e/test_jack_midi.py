@@ -38,9 +38,12 @@ def test(make):
         t.keys("Enter")
         t.keys("Escape")  # right after: the last message must still get through
         check(t.wait_status() == 0, "exit status")
-        # Nothing but the notice, the window and the shell: no library chatter.
+        # Nothing but the notice, the window, glyf's line below it and the
+        # shell: no library chatter.
         screen = t.text()
-        others = [l.strip() for r, l in enumerate(screen) if r not in (0, 4, 5, 6, 7, 8)]
+        check(screen[9].startswith("glyf: 5 names sent to jack:receiver:in"),
+              "glyf's line is not below the window: %r" % screen[9])
+        others = [l.strip() for r, l in enumerate(screen) if r not in (0, 4, 5, 6, 7, 8, 9, 10)]
         check(all(l in ("", "$") for l in others), "stray text on the screen: %r" % others)
         want = expected_syx(*names)
         check(len(expected_syx("9999999999999999")) == 681, "the longest message is 681 bytes")

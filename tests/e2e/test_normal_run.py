@@ -1,11 +1,12 @@
 """A normal run: GLYF.CFG present, the window drawn over what the terminal
 showed (moved up a row as the console does when the cursor stood on the
-last row), messages kept in GLYF.SYX with no MIDI system, the prompt at row 8."""
+last row), messages kept in GLYF.SYX with no MIDI system; at the end glyf's
+line and the prompt below the screen, which stays."""
 
 import os
 
 from harness import check, drive_with_config, expected_syx, glyf_command, main, runs
-from screens import NAME_TITLE, NAME_WINDOW, name_window_attributes, with_name_window
+from screens import NAME_TITLE, name_window_attributes, with_name_window
 
 
 def test(make):
@@ -40,12 +41,18 @@ def test(make):
     with open(os.path.join(drive, "GLYF.SYX"), "rb") as f:
         check(f.read() == expected_syx("Strings"), "GLYF.SYX differs")
     screen = t.text()
-    # The summary where the program left the cursor, then the shell.
-    check(screen[7].startswith("glyf: 1 name kept in %s (no MIDI system runs)" % os.path.join(
-        drive, "GLYF.SYX")), "the summary is not at row 8, column 1: %r" % screen[7])
-    check(screen[8].startswith("status%d=0" % runs()), "the prompt did not resume at row 9, column 1")
-    check(screen[0].startswith("before line 2:"), "the text before the program is gone")
-    check(screen[4][6:28] == NAME_WINDOW[0], "the window did not stay")
+    # The summary on the fresh line below the notice (row 24), not inside the
+    # window where the program left its cursor; the shell's prompt on row 25
+    # scrolled everything up a row.
+    summary = "glyf: 1 name kept in %s (no MIDI system runs)" % os.path.join(drive, "GLYF.SYX")
+    check(screen[21].startswith(notice), "the notice is not on row 22: %r" % screen[21])
+    check(screen[22].startswith(summary), "the summary is not on row 23: %r" % screen[22])
+    check(screen[23].startswith("status%d=0" % runs()), "the prompt's line is not row 24")
+    check(sum(notice in l for l in screen) == 1, "the notice is there twice")
+    record = with_name_window(before[1:] + [notice, "", ""], "Brass 2")  # typed, not sent
+    for r in range(21):
+        check(screen[r] == record[r + 1].ljust(80)[:80],
+              "row %d of the record:\n  got  %r\n  want %r" % (r + 1, screen[r], record[r + 1]))
 
 
 main(test)

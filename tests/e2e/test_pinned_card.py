@@ -26,7 +26,7 @@ def test(make):
                 os.path.join(drive, "GLYF.CFG") +
                 " to choose the address again, or give --mpu the address in it")
 
-    t.run("clear; " + glyf_command("--drive", drive, "--mpu", "300"))
+    t.run_cleared(glyf_command("--drive", drive, "--mpu", "300"))
     check(t.wait_status() == 2, "the terminal run's status")
     on_terminal = hint_lines(t.text_block())
 

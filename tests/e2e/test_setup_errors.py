@@ -32,11 +32,14 @@ def test(make):
     r = run("--list")
     check(r.returncode == 0 and "No MIDI system" in r.stdout, "--list without a MIDI system")
 
-    small = make(columns=79, rows=25)
-    small.run_cleared("stty -a > a; " + glyf_command() + "; stty -a > b; cmp a b && echo same")
-    check(small.wait_status() == 1, "a 79-column terminal")
-    small.wait_for("same", "the modes unchanged")
-    check("glyf needs at least 80x25" in small.text_block(), "the message for a small terminal")
+    # One column or one row short of 80x24 (24 rows are enough).
+    for columns, rows in ((79, 25), (80, 23)):
+        small = make(columns=columns, rows=rows)
+        small.run_cleared("stty -a > a; " + glyf_command() + "; stty -a > b; cmp a b && echo same")
+        check(small.wait_status() == 1, "a %dx%d terminal" % (columns, rows))
+        small.wait_for("same", "the modes unchanged")
+        check("the terminal has %dx%d cells; glyf needs at least 80x24" % (columns, rows)
+              in small.text_block(), "the message for a %dx%d terminal" % (columns, rows))
 
     # A terminal that cannot place the cursor: refused before raw mode.
     dumb = make(env={"TERM": "dumb"})

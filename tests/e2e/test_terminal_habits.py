@@ -1,7 +1,7 @@
 """glyf's terminal habits as a Linux user expects them: ESCDELAY sets the wait
 that tells a lone Escape from a key's sequence, NO_COLOR and --mono give a
 monochrome PC painted without colour, and a resize leaves a clean terminal
-(a notice below 80x25, the whole screen again once large enough)."""
+(a notice below 80x24, the whole screen again once large enough)."""
 
 import os
 
@@ -86,7 +86,7 @@ def resize(t, drive):
     t.wait_for(NAME_TITLE, "the name window before the resize")
     t.type("kept")
     t.wait_for(lambda: field(t) == "kept".ljust(16), "the typed name")
-    notice = "enlarge the terminal to 80x25"
+    notice = "enlarge the terminal to 80x24"
     for _ in range(2):
         t.resize(60, 20)
         want_small = [notice.ljust(60)] + [" " * 60] * 19

@@ -1,7 +1,7 @@
 // A small terminal for tests: it understands the escape sequences the
 // painter sends (cursor position, SGR colours, scroll region, line feed,
-// erase display and line, cursor save and restore, cursor style and
-// visibility), so a test can look at what a user would see.
+// reverse index, insert and delete line, erase display and line, cursor save and restore, cursor
+// style and visibility), so a test can look at what a user would see.
 #pragma once
 
 #include <algorithm>
@@ -129,12 +129,29 @@ class FakeTerminal {
     }
   }
 
+  // Up a row; on the top margin the rows down to the bottom margin move
+  // down one, a blank row at the top.
+  void ReverseIndex() {
+    wrap_pending_ = false;
+    if (row_ == top_) {
+      for (int r = bottom_; r > top_; --r)
+        for (int c = 0; c < columns_; ++c) At(r, c) = At(r - 1, c);
+      for (int c = 0; c < columns_; ++c) At(top_, c) = Cell{" ", -1};
+    } else if (row_ > 0) {
+      --row_;
+    }
+  }
+
+  void ScrollUp() {
+    for (int r = top_; r < bottom_; ++r)
+      for (int c = 0; c < columns_; ++c) At(r, c) = At(r + 1, c);
+    for (int c = 0; c < columns_; ++c) At(bottom_, c) = Cell{" ", -1};
+  }
+
   void LineFeed() {
     wrap_pending_ = false;
     if (row_ == bottom_) {
-      for (int r = top_; r < bottom_; ++r)
-        for (int c = 0; c < columns_; ++c) At(r, c) = At(r + 1, c);
-      for (int c = 0; c < columns_; ++c) At(bottom_, c) = Cell{" ", -1};
+      ScrollUp();
     } else if (row_ < rows_ - 1) {
       ++row_;
     }
@@ -187,6 +204,10 @@ class FakeTerminal {
       wrap_pending_ = false;
       return i + 2;
     }
+    if (i + 1 < bytes.size() && bytes[i + 1] == 'M') {
+      ReverseIndex();
+      return i + 2;
+    }
     if (i + 1 >= bytes.size() || bytes[i + 1] != '[') return i + 2;
     std::size_t j = i + 2;
     std::string params;
@@ -210,6 +231,15 @@ class FakeTerminal {
       Clear();
     } else if (final == 'K' && n[0] <= 0) {
       for (int c = column_; c < columns_; ++c) At(row_, c) = Cell{" ", attribute_};
+    } else if (final == 'K' && n[0] == 2) {
+      for (int c = 0; c < columns_; ++c) At(row_, c) = Cell{" ", attribute_};
+    } else if ((final == 'L' || final == 'M') && !is_private && row_ >= top_ && row_ <= bottom_) {
+      // Lines inserted or deleted at the cursor, within the scroll region.
+      int saved_top = top_;
+      top_ = row_;
+      for (int k = 0; k < std::max(1, n[0]); ++k) final == 'L' ? ReverseIndex() : ScrollUp();
+      top_ = saved_top;
+      column_ = 0;
     } else if (final == 'm' && !is_private) {
       Sgr(n);
     } else if (final == 'r') {

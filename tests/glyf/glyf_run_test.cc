@@ -139,7 +139,7 @@ class GlyfRunTest : public ::testing::Test {
   std::string received_;
 };
 
-TEST_F(GlyfRunTest, PaintsTheProgramSendsItsMessagesAndLeavesThePromptAtItsCursor) {
+TEST_F(GlyfRunTest, PaintsTheProgramSendsItsMessagesAndLeavesThePromptBelowTheScreen) {
   termios before{};
   ASSERT_EQ(::tcgetattr(slave_, &before), 0);
   Start();
@@ -154,21 +154,23 @@ TEST_F(GlyfRunTest, PaintsTheProgramSendsItsMessagesAndLeavesThePromptAtItsCurso
   EXPECT_EQ(g_keys, (std::vector<int>{'M', -72, 27}));
   EXPECT_EQ(terminal_.Text(3).substr(terminal_.Text(2).size()), "HELLO\n");
   EXPECT_EQ(terminal_.Attributes(2, 0, 5), "1E1E1E1E1E..");
-  // The summary where the program left its cursor (row 8, wrapped at the
-  // edge when it is longer), the prompt's place below it.
+  // The summary on a fresh line below what the program painted (HELLO on
+  // row 3, wrapped at the edge when it is longer), not at the program's
+  // cursor on row 8; the prompt's place below it.
   std::string summary = "glyf: no names kept in " + (drive_ / "out.syx").string() +
                         " (no MIDI system runs), and 1 other message";
   int summary_rows =
       static_cast<int>((summary.size() + pc::kScreenColumns - 1) / pc::kScreenColumns);
+  constexpr int kFreshRow = 4;
   std::string shown;
-  for (int r = 8; r <= 7 + summary_rows; ++r) {
+  for (int r = kFreshRow; r < kFreshRow + summary_rows; ++r) {
     std::string row = terminal_.Text(r).substr(terminal_.Text(r - 1).size());
     row.pop_back();  // its '\n'
-    if (r < 7 + summary_rows) row.resize(pc::kScreenColumns, ' ');
+    if (r < kFreshRow + summary_rows - 1) row.resize(pc::kScreenColumns, ' ');
     shown += row;
   }
   EXPECT_EQ(shown, summary);
-  EXPECT_EQ(terminal_.cursor_row(), 7 + summary_rows);
+  EXPECT_EQ(terminal_.cursor_row(), kFreshRow - 1 + summary_rows);
   EXPECT_EQ(terminal_.cursor_column(), 0);
   EXPECT_TRUE(terminal_.cursor_visible());
   EXPECT_EQ(terminal_.attribute(), -1);

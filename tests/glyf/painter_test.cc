@@ -31,7 +31,8 @@ std::string Glyphs(const std::string& out) {
       glyphs += out[i];
       continue;
     }
-    ++i;  // '['
+    ++i;
+    if (i < out.size() && out[i] != '[') continue;  // ESC and one character
     while (i + 1 < out.size() && !(out[i + 1] >= 0x40 && out[i + 1] <= 0x7E)) ++i;
     ++i;
   }
@@ -354,7 +355,7 @@ TEST_F(PainterTest, LeavingASmallTerminalTakesTheNoticeAwayAndPaintsWhatFits) {
   terminal_.Resize(20, 60);
   Paint({20, 60});
   std::string out;
-  painter_.Leave(screen_, {20, 60}, out);
+  painter_.Leave(screen_, {20, 60}, 0, out);
   terminal_.Feed(out);
   EXPECT_EQ(terminal_.Text(2), "FIRST\n\n");
   EXPECT_EQ(terminal_.cursor_row(), 1);
@@ -380,19 +381,191 @@ TEST_F(PainterTest, TheProgramsOwnStoresArePaintedAndOthersAreNot) {
   EXPECT_EQ(terminal_.Text(1), std::string(79, ' ') + "D\n");
 }
 
-TEST_F(PainterTest, LeavingPutsTheCursorAtThePromptAndTheTerminalBack) {
+TEST_F(PainterTest, LeavingGivesTheTerminalItsColoursAndCursorBack) {
   Write(5, 5, "X", 0x1F);
   machine_.video().SetCursorShape(0x2000);
   machine_.SetCursor(7, 0);
   std::string out;
-  painter_.Leave(screen_, kFull, out);
+  painter_.Leave(screen_, kFull, 0, out);
   terminal_.Feed(out);
-  EXPECT_EQ(terminal_.cursor_row(), 7);
   EXPECT_EQ(terminal_.cursor_column(), 0);
   EXPECT_TRUE(terminal_.cursor_visible());
   EXPECT_EQ(terminal_.cursor_style(), 0);
   EXPECT_EQ(terminal_.attribute(), -1);
   EXPECT_EQ(terminal_.Attributes(4, 4, 4), "1F");
+}
+
+// A machine whose screen a painter shows on a terminal of some rows, every
+// cell unknown to the program at the start, as the run has them.
+struct Stage {
+  explicit Stage(int rows) : size{rows, pc::kScreenColumns}, terminal(rows, pc::kScreenColumns) {
+    machine.Attach(host);
+    host.on_stored = [this](std::uint32_t linear, std::uint32_t bytes) {
+      changes.Stored(linear, bytes);
+    };
+    host.on_scroll = [this](int, int top, int, int bottom, int, int lines) {
+      std::string out;
+      painter.Scroll(screen, top, bottom, lines, size, out);
+      terminal.Feed(out);
+    };
+    for (int r = 1; r <= pc::kScreenRows; ++r)
+      for (int c = 1; c <= pc::kScreenColumns; ++c) machine.SetCell(r, c, 0x0700);
+    painter.Adopt(screen);
+  }
+  void Write(int row, const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+      machine.SetCell(row, 1 + static_cast<int>(i),
+                      static_cast<std::uint16_t>(0x1F00 | static_cast<std::uint8_t>(text[i])));
+  }
+  std::string Paint() {
+    std::string out;
+    changes.FollowLayout();
+    painter.Paint(screen, size, out);
+    terminal.Feed(out);
+    return out;
+  }
+  // Row (1-based) of the terminal as text, its trailing blanks cut.
+  std::string Row(int row) const {
+    return terminal.Text(row).substr(terminal.Text(row - 1).size(),
+                                     terminal.Text(row).size() - terminal.Text(row - 1).size() - 1);
+  }
+
+  TerminalSize size;
+  pc::sim::Machine machine;
+  testing::StandInHost host;
+  ScreenPainter painter;
+  frontend::ScreenView screen{machine};
+  frontend::ScreenChanges changes{
+      machine, [this](int row, int first, int last) { painter.Changed(row, first, last); }};
+  FakeTerminal terminal;
+};
+
+TEST(Painter, LeavingPutsTheCursorOnAFreshLineBelowTheScreenAndTheTerminalsText) {
+  struct Case {
+    const char* what;
+    int rows;         // the terminal's
+    int lowest;       // the lowest row the program writes (1-based)
+    int keep_row;     // where the terminal's own text ends, 0 for none
+    int cursor_row;   // the terminal's (1-based) after Leave
+    const char* top;  // what the terminal's first row shows then
+  };
+  const Case cases[] = {
+      {"the name window on a cleared terminal", 25, 9, 1, 10, "shell"},
+      {"the name window above the shell's text", 25, 9, 23, 24, "shell"},
+      {"the shell's text below the cursor's row", 25, 5, 12, 13, "shell"},
+      {"the welcome screen's rows", 25, 24, 1, 25, "shell"},
+      {"all 25 rows: the terminal scrolls", 25, 25, 1, 25, "row 2"},
+      {"all 25 rows and a status row below", 30, 25, 0, 26, "shell"},
+      {"the shell's text below the PC's screen", 30, 9, 29, 30, "shell"},
+      {"24 rows, the welcome screen's", 24, 24, 0, 24, "row 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stage stage(c.rows);
+    stage.terminal.Show({"shell"});
+    for (int r = 2; r <= c.lowest; ++r) stage.Write(r, "row " + std::to_string(r));
+    stage.machine.SetCursor(7, 0);  // the name window leaves it inside
+    stage.Paint();
+    std::string out;
+    stage.painter.Leave(stage.screen, stage.size, c.keep_row, out);
+    stage.terminal.Feed(out);
+    EXPECT_EQ(stage.terminal.cursor_row() + 1, c.cursor_row);
+    EXPECT_EQ(stage.terminal.cursor_column(), 0);
+    EXPECT_EQ(stage.Row(1), c.top);
+    EXPECT_EQ(stage.Row(c.cursor_row), "") << "a fresh line";
+  }
+}
+
+TEST(Painter, AClearTakesTheTerminalsTextAndTheRowToKeepWithIt) {
+  Stage stage(pc::kScreenRows);
+  stage.Write(5, "WINDOW");
+  stage.Paint();
+  stage.painter.Redraw();
+  stage.Paint();
+  std::string out;
+  stage.painter.Leave(stage.screen, stage.size, 20, out);
+  stage.terminal.Feed(out);
+  EXPECT_EQ(stage.terminal.cursor_row(), 5);
+}
+
+TEST(Painter, TheRowsShownAreTheHighestThatHoldTheCursor) {
+  struct Case {
+    int terminal_rows;
+    int cursor_row;  // 0-based
+    ShownRows shown;
+  };
+  const Case cases[] = {
+      {25, 0, {0, 25}},  {25, 24, {0, 25}}, {40, 24, {0, 25}}, {24, 0, {0, 24}},
+      {24, 23, {0, 24}}, {24, 24, {1, 24}}, {20, 24, {5, 20}}, {20, 10, {0, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.terminal_rows) + " rows, cursor on " +
+                 std::to_string(c.cursor_row));
+    ShownRows shown = RowsShown(c.terminal_rows, c.cursor_row);
+    EXPECT_EQ(shown.first, c.shown.first);
+    EXPECT_EQ(shown.count, c.shown.count);
+  }
+}
+
+// The cursor goes to row 25 of a 24-row terminal and back: the terminal
+// scrolls a row each way, its own text with the program's, and only the row
+// that comes into view is painted.
+TEST(Painter, A24RowTerminalFollowsTheCursorToRow25AndBack) {
+  Stage stage(kLeastTerminalRows);
+  stage.terminal.Show({"shell line 1", "shell line 2"});
+  stage.Write(3, "ROW 3");
+  stage.Write(25, "ROW 25");
+  stage.machine.SetCursor(23, 0);
+  stage.Paint();
+  EXPECT_EQ(stage.Row(1), "shell line 1");
+  EXPECT_EQ(stage.Row(3), "ROW 3");
+
+  stage.machine.SetCursor(24, 6);
+  std::string out = stage.Paint();
+  EXPECT_EQ(Glyphs(out), "ROW 25");
+  EXPECT_EQ(out.find("\x1b[2J"), std::string::npos) << "no clear";
+  EXPECT_EQ(stage.Row(1), "shell line 2");
+  EXPECT_EQ(stage.Row(2), "ROW 3");
+  EXPECT_EQ(stage.Row(24), "ROW 25");
+  EXPECT_EQ(stage.terminal.cursor_row(), 23);
+  EXPECT_EQ(stage.terminal.cursor_column(), 6);
+  EXPECT_EQ(stage.Paint(), "") << "no scroll while the cursor stays";
+
+  stage.machine.SetCursor(10, 0);
+  out = stage.Paint();
+  EXPECT_EQ(Glyphs(out), "") << "row 1 holds nothing of the program's";
+  EXPECT_EQ(stage.Row(1), "");  // the shell's first line went with the row above the view
+  EXPECT_EQ(stage.Row(2), "shell line 2");
+  EXPECT_EQ(stage.Row(3), "ROW 3");
+  EXPECT_EQ(stage.terminal.cursor_row(), 10);
+}
+
+// A run-time error report on a 24-row terminal: the BIOS scrolls all 25
+// rows, row 25 hidden until the cursor stays there, whether the program
+// waited for a key before (a paint) or not.
+TEST(Painter, AScrollOfAll25RowsOnA24RowTerminal) {
+  for (bool painted_before : {true, false}) {
+    SCOPED_TRACE(painted_before ? "painted before" : "first paint in the scroll");
+    Stage stage(kLeastTerminalRows);
+    // The terminal's own text moves with the program's rows.
+    std::vector<std::string> shell;
+    for (int r = 1; r <= 23; ++r) shell.push_back("row " + std::to_string(r));
+    stage.terminal.Show(shell);
+    stage.Write(24, "row 24");
+    stage.machine.SetCursor(23, 0);
+    if (painted_before) stage.Paint();
+    stage.Write(25, "report");
+    stage.machine.SetCursor(24, 0);
+    stage.machine.video().ScrollUp(1, 0x07, 0, 0, 24, 79);
+    stage.Write(25, "hit a key");
+    stage.Paint();
+    std::vector<std::string> want;
+    for (int r = 3; r <= 24; ++r) want.push_back("row " + std::to_string(r));
+    want.push_back("report");
+    want.push_back("hit a key");
+    for (int r = 1; r <= 24; ++r) EXPECT_EQ(stage.Row(r), want[static_cast<std::size_t>(r - 1)]);
+    EXPECT_EQ(stage.terminal.cursor_row(), 23);
+  }
 }
 
 }  // namespace
