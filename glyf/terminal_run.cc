@@ -97,9 +97,14 @@ GlyfEnd TerminalRun::Run(const std::function<void()>& program) {
   // Where messages went, again, when the program painted over the line
   // that said it (a first run's welcome screen clears the whole screen).
   if (notice_.GoneFromView(run.screen(), kUnknownCell)) WriteAll(io_.out, notice_.text());
-  SayEndOfRun(io_.err, frontend::EndOfRunReport({end, &sink_.log(), machine, true}));
+  frontend::RunEnd reported = end;
   if (end.stop_signal == 0) end.stop_signal = signals_.stop_signal();
-  return EndOf(end);
+  GlyfEnd ended = EndOf(end);
+  // Quiet, the count is said only when the run did not end well.
+  bool count = !options_.quiet || ended.status != 0;
+  SayEndOfRun(io_.err,
+              frontend::EndOfRunReport({reported, count ? &sink_.log() : nullptr, machine, true}));
+  return ended;
 }
 
 void TerminalRun::Beeped() {
