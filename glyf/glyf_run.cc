@@ -40,6 +40,21 @@ GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<v
   if (options.help) return Written(WriteAll(io.out, HelpText()));
   if (options.version) return Written(WriteAll(io.out, VersionText()));
 
+  if (options.list) {
+    std::unique_ptr<MidiSystems> midi = FindMidiSystems();
+    if (midi->problem() && !options.quiet)
+      WriteAll(io.err, SafeLines("glyf: " + midi->problem()->text + "\n"));
+    // For a script or the completion, names only; what no port leaves to
+    // say goes to standard error.
+    if (!::isatty(io.out)) {
+      std::string names = ListPortNames(midi->found());
+      if (names.empty() && !options.quiet)
+        WriteAll(io.err, SafeLines("glyf: " + ListPorts(midi->found())));
+      return Written(WriteAll(io.out, names));
+    }
+    return Written(WriteAll(io.out, ListPorts(midi->found())));
+  }
+
   if (options.sending) {
     for (const std::string& name : options.send)
       if (Result<> taken = CheckName(name); !taken) return Fail(io, taken.error());
@@ -57,20 +72,6 @@ GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<v
   }
 
   std::unique_ptr<MidiSystems> midi = FindMidiSystems();
-  if (options.list) {
-    if (midi->problem() && !options.quiet)
-      WriteAll(io.err, SafeLines("glyf: " + midi->problem()->text + "\n"));
-    // For a script or the completion, names only; what no port leaves to
-    // say goes to standard error.
-    if (!::isatty(io.out)) {
-      std::string names = ListPortNames(midi->found());
-      if (names.empty() && !options.quiet)
-        WriteAll(io.err, SafeLines("glyf: " + ListPorts(midi->found())));
-      return Written(WriteAll(io.out, names));
-    }
-    return Written(WriteAll(io.out, ListPorts(midi->found())));
-  }
-
   TerminalSize size = SizeOf(io.out);
   if (Result<> usable = CheckTerminal(io, size); !usable) return Fail(io, usable.error());
   if (Result<> made = PrepareDrive(options.drive); !made) return Fail(io, made.error());

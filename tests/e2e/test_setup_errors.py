@@ -31,7 +31,9 @@ def test(make):
     r = run("--version")
     check(r.returncode == 0 and r.stdout.startswith("glyf"), "--version")
     r = run("--list")
-    check(r.returncode == 0 and "No MIDI system" in r.stdout, "--list without a MIDI system")
+    # Into a pipe --list prints names only: none here, and the reason aside.
+    check(r.returncode == 0 and r.stdout == "" and "No MIDI system" in r.stderr,
+          "--list without a MIDI system")
 
     small = make(columns=79, rows=25)
     small.run("clear; stty -a > a; " + glyf_command() + "; stty -a > b; cmp a b && echo same")
