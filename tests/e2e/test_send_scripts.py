@@ -1,14 +1,19 @@
 """glyf in scripts, with no MIDI system: --send refuses every GLYF.CFG that
 would bring the welcome screen and leaves it byte for byte; a --trace
 reader that quits after one line fails that output, with the count and
-status 2; --quiet leaves standard error empty; --hex prints the messages
+status 2; an ending signal while --send waits on a full one ends it with
+the count and the signal's status; --quiet leaves standard error empty; --hex prints the messages
 --send sends, as lines amidi -S takes, and chooses no port; --list into a
 pipe prints only names."""
 
+import array
 import fcntl
 import os
 import random
+import signal
 import subprocess
+import termios
+import time
 
 from harness import GLYF, check, drive_with_config, expected_syx, main
 
@@ -110,6 +115,33 @@ def test(make):
     check(len(count) == 1, "the count: %r" % err)
     sent_before = int(count[0].split(b"glyf: ")[1].split(b" ")[0])
     check(0 < sent_before < len(many), "the count: %r" % count[0])
+
+    # An ending signal while glyf waits on a --trace no one reads: the run
+    # ends as the terminal run does, with the count and status 128+N (glyf
+    # raises the signal again once done). The pipe is full when the next
+    # line would not fit; glyf then waits for room, 2 s at most.
+    line_size = len(hex_lines(many[0]))
+    for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        read_end, write_end = os.pipe()
+        fcntl.fcntl(write_end, F_SETPIPE_SZ, 4096)
+        p = subprocess.Popen([GLYF, "--drive", drive, "--syx", kept, "--trace",
+                              "/dev/fd/%d" % write_end, "--send", *many], pass_fds=[write_end],
+                             stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
+        os.close(write_end)
+        queued = array.array("i", [0])
+        deadline = time.monotonic() + 10
+        while queued[0] + line_size <= 4096:
+            check(time.monotonic() < deadline and p.poll() is None,
+                  "%s: the trace did not fill" % number.name)
+            time.sleep(0.005)
+            fcntl.ioctl(read_end, termios.FIONREAD, queued)
+        p.send_signal(number)
+        err = p.communicate(timeout=30)[1]
+        os.close(read_end)
+        check(p.returncode == -number, "%s: status %d, %r" % (number.name, p.returncode, err))
+        check(err.count(b" kept in " + kept.encode()) == 1, "%s: the count: %r" % (
+            number.name, err))
+        check(b"failed" not in err, "%s: an output failure: %r" % (number.name, err))
 
     # --list into a pipe: no port, so nothing on standard output.
     r = glyf(work, "--list")
