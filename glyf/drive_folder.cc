@@ -46,10 +46,10 @@ Result<> CheckSendDrive(const std::filesystem::path& drive) {
   bool folder = std::filesystem::is_directory(drive, ec);
   if (!folder && std::filesystem::exists(drive, ec))
     return CannotUse(drive, GlyfError::kNotAFolder, "it is not a folder");
-  if (!folder || !std::filesystem::exists(drive / app::kConfigFileName, ec))
+  if (!folder)
     return Error{GlyfError::kNoConfig,
                  "no " + std::string(app::kConfigFileName) + " in " + SafeText(drive.string()) +
-                     " yet: run glyf once without --send to give the MIDI interface's address"};
+                     " yet: run glyf once on the terminal to give the MIDI interface's address"};
   return {};
 }
 

@@ -19,8 +19,7 @@ inline constexpr char kSyxFileName[] = "GLYF.SYX";
 Result<> PrepareDrive(const std::filesystem::path& drive);
 
 // Whether a --send run can use the folder: not when it is not there or not
-// a folder, or the program has no GLYF.CFG in it yet (the welcome screen
-// needs a person).
+// a folder (whether the program takes its GLYF.CFG is glyf/config_check.h's).
 Result<> CheckSendDrive(const std::filesystem::path& drive);
 
 }  // namespace glyf

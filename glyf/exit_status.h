@@ -11,6 +11,10 @@
 namespace glyf {
 
 inline constexpr std::uint8_t kExitSetUpError = 1;  // glyf could not start
+// A --send run that ended well but sent a name while no port was connected
+// to glyf's: a script tells a name that went nowhere from one that arrived.
+// Above the program's run-time errors, which take the numbers of BASIC's.
+inline constexpr std::uint8_t kExitSentToNoOne = 80;
 // Ended by signal N with status 128+N, as shells report it.
 inline constexpr std::uint8_t kExitSignalBase = 128;
 
@@ -21,10 +25,13 @@ inline constexpr app::ExitStatusMeaning kExitStatusMeanings[] = {
     {kExitSetUpError,
      "glyf could not start: a bad option, no terminal on standard input and output, a terminal "
      "smaller than 80x24, a MIDI port not found or not opened, a drive folder that cannot be "
-     "made; or the simulated PC failed"},
+     "made, a name or a GLYF.CFG that --send or --hex refuses; or the simulated PC failed"},
     app::kProgramExitStatuses[1],
     app::kProgramExitStatuses[2],
     app::kProgramExitStatuses[3],
+    {kExitSentToNoOne,
+     "glyf --send sent every name, but at least one while no port was connected to the MIDI "
+     "output (JACK, and ALSA's virtual port, tell)"},
     {kExitSignalBase, "ended by signal N (SIGINT, SIGTERM, SIGHUP); the terminal is restored"},
 };
 

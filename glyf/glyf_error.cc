@@ -20,6 +20,8 @@ class Category : public std::error_category {
         return "not a folder";
       case GlyfError::kNoConfig:
         return "no GLYF.CFG yet";
+      case GlyfError::kConfigRefused:
+        return "a GLYF.CFG the program would not take";
       case GlyfError::kNameRefused:
         return "a name the field refuses";
       case GlyfError::kNoSuchPort:

@@ -12,6 +12,7 @@ enum class GlyfError {
   kTerminalTooSmall,  // fewer than 80x24 cells
   kNotAFolder,        // the drive is there, but no folder
   kNoConfig,          // --send on a drive with no GLYF.CFG yet
+  kConfigRefused,     // --send with a GLYF.CFG the program would not take
   kNameRefused,       // --send with a name the field would not take
   kNoSuchPort,        // --port matches no MIDI output port
   kAmbiguousPort,     // --port matches several

@@ -24,6 +24,15 @@ Result<> Add(OpenedOutput opened, GlyfOutputs& outputs, const std::string& conte
   return {};
 }
 
+// The copies of every message after where they go: --syx, then --trace.
+Result<GlyfOutputs> AddCopies(const Options& options, GlyfOutputs& result) {
+  if (options.syx)
+    if (Result<> added = Add(OpenSyxFile(*options.syx), result); !added) return added.error();
+  if (options.trace)
+    if (Result<> added = Add(OpenHexTrace(*options.trace), result); !added) return added.error();
+  return std::move(result);
+}
+
 }  // namespace
 
 Result<GlyfOutputs> OpenGlyfOutputs(const Options& options, MidiSystems& systems) {
@@ -73,11 +82,16 @@ Result<GlyfOutputs> OpenGlyfOutputs(const Options& options, MidiSystems& systems
       break;
     }
   }
-  if (options.syx)
-    if (Result<> added = Add(OpenSyxFile(*options.syx), result); !added) return added.error();
-  if (options.trace)
-    if (Result<> added = Add(OpenHexTrace(*options.trace), result); !added) return added.error();
-  return result;
+  return AddCopies(options, result);
+}
+
+Result<GlyfOutputs> OpenHexOutputs(const Options& options, int out) {
+  GlyfOutputs result;
+  const std::string name = "standard output";
+  if (Result<> added = Add(HexLinesOn(out, name), result); !added) return added.error();
+  result.destination = {name, true, "as hex; --hex sends nothing", ""};
+  if (options.syx) result.destination.also_kept = SafeText(options.syx->string());
+  return AddCopies(options, result);
 }
 
 }  // namespace glyf

@@ -28,4 +28,8 @@ struct GlyfOutputs {
 // why glyf cannot start.
 Result<GlyfOutputs> OpenGlyfOutputs(const Options& options, MidiSystems& systems);
 
+// For --hex, no MIDI system: the lines of hex on `out` (standard output),
+// then --syx and --trace as beside a port.
+Result<GlyfOutputs> OpenHexOutputs(const Options& options, int out);
+
 }  // namespace glyf

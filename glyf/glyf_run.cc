@@ -1,11 +1,15 @@
 #include "glyf/glyf_run.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <memory>
 
+#include "glyf/config_check.h"
 #include "glyf/drive_folder.h"
 #include "glyf/exit_status.h"
 #include "glyf/glyf_outputs.h"
+#include "glyf/machine_options.h"
 #include "glyf/midi/midi_systems.h"
 #include "glyf/options.h"
 #include "glyf/send_run.h"
@@ -36,9 +40,18 @@ GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<v
   if (options.help) return Written(WriteAll(io.out, HelpText()));
   if (options.version) return Written(WriteAll(io.out, VersionText()));
 
-  std::unique_ptr<MidiSystems> midi = FindMidiSystems();
   if (options.list) {
-    if (midi->problem()) WriteAll(io.err, SafeLines("glyf: " + midi->problem()->text + "\n"));
+    std::unique_ptr<MidiSystems> midi = FindMidiSystems();
+    if (midi->problem() && !options.quiet)
+      WriteAll(io.err, SafeLines("glyf: " + midi->problem()->text + "\n"));
+    // For a script or the completion, names only; what no port leaves to
+    // say goes to standard error.
+    if (!::isatty(io.out)) {
+      std::string names = ListPortNames(midi->found());
+      if (names.empty() && !options.quiet)
+        WriteAll(io.err, SafeLines("glyf: " + ListPorts(midi->found())));
+      return Written(WriteAll(io.out, names));
+    }
     return Written(WriteAll(io.out, ListPorts(midi->found())));
   }
 
@@ -46,12 +59,19 @@ GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<v
     for (const std::string& name : options.send)
       if (Result<> taken = CheckName(name); !taken) return Fail(io, taken.error());
     if (Result<> usable = CheckSendDrive(options.drive); !usable) return Fail(io, usable.error());
-    Result<GlyfOutputs> outputs = OpenGlyfOutputs(options, *midi);
+    if (Result<> taken = CheckConfigTaken(MachineOptionsFor(options)); !taken)
+      return Fail(io, taken.error());
+    // --hex opens no MIDI system: nothing is looked for, nothing sent.
+    std::unique_ptr<MidiSystems> midi = options.hex_only ? nullptr : FindMidiSystems();
+    Result<GlyfOutputs> outputs =
+        options.hex_only ? OpenHexOutputs(options, io.out) : OpenGlyfOutputs(options, *midi);
     if (!outputs) return Fail(io, outputs.error());
-    WriteAll(io.err, SafeLines("glyf: " + outputs->notice + "\n"));
+    if (!options.quiet && !options.hex_only)
+      WriteAll(io.err, SafeLines("glyf: " + outputs->notice + "\n"));
     return SendNames(options, *outputs, program, io);
   }
 
+  std::unique_ptr<MidiSystems> midi = FindMidiSystems();
   TerminalSize size = SizeOf(io.out);
   if (Result<> usable = CheckTerminal(io, size); !usable) return Fail(io, usable.error());
   if (Result<> made = PrepareDrive(options.drive); !made) return Fail(io, made.error());

@@ -32,11 +32,20 @@ constexpr OptionSpec kOptionSpecs[] = {
      "also append every message to FILE as a line of hex bytes"},
     {OptionId::kMono, "mono", '\0', OptionTakes::kNothing, "",
      "a monochrome display adapter: no colours (also when NO_COLOR is set)"},
+    {OptionId::kQuiet, "quiet", 'q', OptionTakes::kNothing, "",
+     "none of glyf's own lines on standard error but errors: no line saying where messages "
+     "go, no count of the names at the end"},
     {OptionId::kSend, "send", '\0', OptionTakes::kEveryWordAfter, "NAME...",
      "type each NAME and Enter on the simulated PC, with no screen, then Escape; every word "
-     "after --send is a name. A name the field would refuse is refused, and nothing is sent"},
+     "after --send is a name. A name the field would refuse is refused, and nothing is sent; so is "
+     "a GLYF.CFG that would bring the welcome screen (missing, empty, or no address the program "
+     "takes)"},
+    {OptionId::kHex, "hex", '\0', OptionTakes::kEveryWordAfter, "NAME...",
+     "as --send, but print each message on standard output as one line of hex bytes (as amidi "
+     "-S takes them) and send nothing; no MIDI system is opened"},
     {OptionId::kList, "list", 'l', OptionTakes::kNothing, "",
-     "list the MIDI output ports and exit"},
+     "list the MIDI output ports and exit; when standard output is no terminal, only their "
+     "names, one a line (numbers change as ports come and go)"},
     {OptionId::kHelp, "help", 'h', OptionTakes::kNothing, "", "show this help and exit"},
     {OptionId::kVersion, "version", 'V', OptionTakes::kNothing, "", "show the version and exit"},
 };
@@ -294,10 +303,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
       case OptionId::kMono:
         o.mono = true;
         break;
+      case OptionId::kQuiet:
+        o.quiet = true;
+        break;
       case OptionId::kSend:
+      case OptionId::kHex:
         // Every word after it is a name, even one that starts with '-'; words
         // has "glyf" before the arguments.
         o.sending = true;
+        o.hex_only = spec.id == OptionId::kHex;
         o.send.assign(arguments.begin() + (optind - 1), arguments.end());
         if (o.send.empty()) {
           parsed.error = name + " needs at least one name";
@@ -339,6 +353,7 @@ std::string VersionText() {
 std::string HelpText() {
   return R"(Usage: glyf [OPTION]...
   or:  glyf [OPTION]... --send NAME...
+  or:  glyf [OPTION]... --hex NAME...
 Type Kurzweil K2000 object names on the PC keyboard and send each to the
 synthesizer as a MIDI system-exclusive name message. The DOS program runs on
 a simulated PC whose screen is this terminal (80x24 at least: 24 rows show

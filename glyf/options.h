@@ -22,16 +22,34 @@ struct Options {
   bool port_from_environment = false;  // port came from GLYF_PORT, not --port
   std::optional<std::filesystem::path> syx;
   std::optional<std::filesystem::path> trace;
-  bool mono = false;  // a monochrome display adapter instead of the colour one
+  bool mono = false;   // a monochrome display adapter instead of the colour one
+  bool quiet = false;  // none of glyf's own lines on standard error but errors
   bool list = false;
   bool help = false;
   bool version = false;
-  // --send NAME...: type each name and Enter on a simulated PC with no screen.
+  // --send NAME... or --hex NAME...: type each name and Enter on a simulated
+  // PC with no screen.
   std::vector<std::string> send;
   bool sending = false;
+  // --hex: each message printed on standard output as a line of hex, and no
+  // MIDI system opened.
+  bool hex_only = false;
 };
 
-enum class OptionId { kDrive, kMpu, kPort, kSyx, kTrace, kMono, kSend, kList, kHelp, kVersion };
+enum class OptionId {
+  kDrive,
+  kMpu,
+  kPort,
+  kSyx,
+  kTrace,
+  kMono,
+  kQuiet,
+  kSend,
+  kHex,
+  kList,
+  kHelp,
+  kVersion
+};
 
 // What an option takes from the command line after its name.
 enum class OptionTakes {

@@ -1,29 +1,44 @@
 #include "glyf/send_run.h"
 
+#include <signal.h>
+
 #include <cstddef>
 
+#include "app/exit_status.h"
 #include "app/name_message.h"
 #include "base/text.h"
 #include "frontend/front_end.h"
 #include "frontend/program_run.h"
 #include "frontend/run_report.h"
 #include "frontend/utf8.h"
+#include "glyf/exit_status.h"
 #include "glyf/glyf_error.h"
 #include "glyf/machine_options.h"
 #include "glyf/output_sink.h"
 #include "glyf/run_end.h"
 #include "glyf/system/safe_text.h"
+#include "glyf/system/signals.h"
 
 namespace glyf {
 namespace {
 
-// One key each time the program reads one, as a typist's keys come.
+// The signal that ends the run, or 0. A reader of --syx, --trace or --hex
+// that quits raises SIGPIPE: that output fails instead, with its words, and
+// the program meets the failure as its card's time-out.
+int EndingSignal(const SignalScope& signals) {
+  int stop = signals.stop_signal();
+  return stop == SIGPIPE ? 0 : stop;
+}
+
+// One key each time the program reads one, as a typist's keys come; an
+// ending signal ends the run there, as at the terminal's key wait.
 class ScriptedKeys : public frontend::FrontEnd {
  public:
-  ScriptedKeys(std::vector<pc::KeyCode> keys, OutputSink& sink)
-      : keys_(std::move(keys)), sink_(sink) {}
+  ScriptedKeys(std::vector<pc::KeyCode> keys, OutputSink& sink, const SignalScope& signals)
+      : keys_(std::move(keys)), sink_(sink), signals_(signals) {}
 
   void WaitForKeys(const frontend::ScreenView&, std::vector<pc::KeyCode>& keys) override {
+    if (int stop = EndingSignal(signals_); stop != 0) throw frontend::EndRun{stop};
     if (next_ == keys_.size())
       throw pc::sim::MachineFault("the program asked for a key after the last name and Escape");
     keys.push_back(keys_[next_++]);
@@ -34,6 +49,7 @@ class ScriptedKeys : public frontend::FrontEnd {
   std::vector<pc::KeyCode> keys_;
   std::size_t next_ = 0;
   OutputSink& sink_;
+  const SignalScope& signals_;
 };
 
 }  // namespace
@@ -71,16 +87,27 @@ std::vector<pc::KeyCode> SendKeys(const std::vector<std::string>& names) {
 
 GlyfEnd SendNames(const Options& options, GlyfOutputs& outputs,
                   const std::function<void()>& program, const GlyfIo& io) {
+  SignalScope signals;
   OutputSink sink(outputs.outputs, outputs.destination);
-  ScriptedKeys keys(SendKeys(options.send), sink);
+  // A signal that cut a write short ends the run, not the output.
+  sink.on_send_failed = [&signals] {
+    if (int stop = EndingSignal(signals); stop != 0) throw frontend::EndRun{stop};
+  };
+  ScriptedKeys keys(SendKeys(options.send), sink, signals);
   pc::sim::MachineOptions machine = MachineOptionsFor(options);
   frontend::ProgramRun run(machine, keys);
   frontend::RunEnd end = run.Run(program);
   // Closing a port waits until JACK has taken the last message.
   outputs.outputs.clear();
-  // No screen showed the program's own words: they come first.
-  SayEndOfRun(io.err, frontend::EndOfRunReport({end, &sink.log(), machine, false}));
-  return EndOf(end);
+  GlyfEnd ended = EndOf(end);
+  if (ended.status == app::kExitNormal && end.stop_signal == 0 && sink.log().names_to_no_one() > 0)
+    ended.status = kExitSentToNoOne;
+  // No screen showed the program's own words: they come first. Quiet, the
+  // count is said only when the run did not end well.
+  bool count = !options.quiet || ended.status != app::kExitNormal;
+  SayEndOfRun(io.err,
+              frontend::EndOfRunReport({end, count ? &sink.log() : nullptr, machine, false}));
+  return ended;
 }
 
 }  // namespace glyf

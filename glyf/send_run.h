@@ -24,6 +24,9 @@ Result<> CheckName(const std::string& name);
 std::vector<pc::KeyCode> SendKeys(const std::vector<std::string>& names);
 
 // Runs the program with those keys; the names must all have been taken.
+// Ending signals end it as they end the terminal run, report and all; a
+// run that ended well but sent a name to no connected port ends with
+// kExitSentToNoOne.
 GlyfEnd SendNames(const Options& options, GlyfOutputs& outputs,
                   const std::function<void()>& program, const GlyfIo& io);
 

@@ -102,9 +102,14 @@ GlyfEnd TerminalRun::Run(const std::function<void()>& program) {
   // a clear of the terminal took it.
   if (notice_.GoneFromView(run.screen(), kUnknownCell) || painter_.clears() > 0)
     WriteAll(io_.out, notice_.text());
-  SayEndOfRun(io_.err, frontend::EndOfRunReport({end, &sink_.log(), machine, true}));
+  frontend::RunEnd reported = end;
   if (end.stop_signal == 0) end.stop_signal = signals_.stop_signal();
-  return EndOf(end);
+  GlyfEnd ended = EndOf(end);
+  // Quiet, the count is said only when the run did not end well.
+  bool count = !options_.quiet || ended.status != 0;
+  SayEndOfRun(io_.err,
+              frontend::EndOfRunReport({reported, count ? &sink_.log() : nullptr, machine, true}));
+  return ended;
 }
 
 void TerminalRun::Beeped() {

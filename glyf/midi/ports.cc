@@ -52,6 +52,12 @@ std::string ListPorts(const MidiSystem& system, const std::vector<std::size_t>& 
   return text;
 }
 
+std::string ListPortNames(const MidiSystem& system) {
+  std::string text;
+  for (const MidiPort& port : system.ports) text += SafeText(port.name) + "\n";
+  return text;
+}
+
 PortChoice ChoosePort(const MidiSystem& system, const std::optional<std::string>& request) {
   PortChoice choice;
   if (!request) {

@@ -34,6 +34,10 @@ inline constexpr const char* kVirtualPortName = "Glyphcaster";
 std::string ListPorts(const MidiSystem& system);
 // The heading and the lines of the ports at these places of system.ports.
 std::string ListPorts(const MidiSystem& system, const std::vector<std::size_t>& which);
+// Only the ports' names, one a line, as --port takes them; nothing when there
+// is no port. A number of ListPorts changes as ports come and go, a name
+// does not.
+std::string ListPortNames(const MidiSystem& system);
 
 // An ALSA port of a card: client numbers 16-127 belong to the kernel's card
 // drivers (0 is the system, 14 Midi Through, 128 on user programs).

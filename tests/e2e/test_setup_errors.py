@@ -30,7 +30,9 @@ def test(make):
     r = run("--version")
     check(r.returncode == 0 and r.stdout.startswith("glyf"), "--version")
     r = run("--list")
-    check(r.returncode == 0 and "No MIDI system" in r.stdout, "--list without a MIDI system")
+    # Into a pipe --list prints names only: none here, and the reason aside.
+    check(r.returncode == 0 and r.stdout == "" and "No MIDI system" in r.stderr,
+          "--list without a MIDI system")
 
     # One column or one row short of 80x24 (24 rows are enough).
     for columns, rows in ((79, 25), (80, 23)):

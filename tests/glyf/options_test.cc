@@ -20,7 +20,9 @@ TEST(Options, CommandLines) {
     std::string syx = "";
     std::string trace = "";
     std::vector<std::string> send = {};
+    bool hex_only = false;
     bool mono = false;
+    bool quiet = false;
     bool list = false;
     bool help = false;
     bool version = false;
@@ -88,6 +90,14 @@ TEST(Options, CommandLines) {
       {{"--se", "-lh", "--", "x"}, "", {.send = {"-lh", "--", "x"}}},
       {{"--send"}, "--send needs at least one name"},
       {{"--send=A"}, "--send takes no value"},
+      // --hex takes its names as --send does; the first of the two takes the rest.
+      {{"--hex", "A", "-q"}, "", {.send = {"A", "-q"}, .hex_only = true}},
+      {{"-q", "--send", "--hex"}, "", {.send = {"--hex"}, .quiet = true}},
+      {{"--hex"}, "--hex needs at least one name"},
+      {{"--h"}, "ambiguous option '--h': --hex or --help"},
+      {{"--hel"}, "", {.help = true}},
+      {{"-ql"}, "", {.quiet = true, .list = true}},
+      {{"--quiet=1"}, "--quiet takes no value"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -108,7 +118,9 @@ TEST(Options, CommandLines) {
     EXPECT_EQ(p.options.trace.value_or("").string(), a.trace);
     EXPECT_EQ(p.options.send, a.send);
     EXPECT_EQ(p.options.sending, !a.send.empty());
+    EXPECT_EQ(p.options.hex_only, a.hex_only);
     EXPECT_EQ(p.options.mono, a.mono);
+    EXPECT_EQ(p.options.quiet, a.quiet);
     EXPECT_EQ(p.options.list, a.list);
     EXPECT_EQ(p.options.help, a.help);
     EXPECT_EQ(p.options.version, a.version);

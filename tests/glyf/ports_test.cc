@@ -148,5 +148,20 @@ TEST(MidiPorts, ListNumbersThePortsAsPortTakesThem) {
             "   0  jack    evil:\\x1b]0;x\\x07\\x1b[21t\n");
 }
 
+// The plain list, for scripts and the completion: each name as --port takes
+// it, nothing else, and nothing at all without a port.
+TEST(MidiPorts, PlainListIsOneNameALine) {
+  MidiSystem system{{MidiApi::kAlsa, MidiApi::kJack},
+                    {{MidiApi::kAlsa, 0, "Midi Through:Midi Through Port-0 14:0", false},
+                     {MidiApi::kJack, 0, "system:midi_playback_1", true},
+                     {MidiApi::kJack, 1, "evil:\x1b]0;x\x07", false}}};
+  EXPECT_EQ(ListPortNames(system),
+            "Midi Through:Midi Through Port-0 14:0\n"
+            "system:midi_playback_1\n"
+            "evil:\\x1b]0;x\\x07\n");
+  EXPECT_EQ(ListPortNames({}), "");
+  EXPECT_EQ(ListPortNames({{MidiApi::kJack}, {}}), "");
+}
+
 }  // namespace
 }  // namespace glyf

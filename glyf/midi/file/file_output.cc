@@ -88,4 +88,14 @@ OpenedOutput OpenHexTrace(const std::filesystem::path& path) {
   return OpenFile(path, true, Links::kFollow);
 }
 
+OpenedOutput HexLinesOn(int fd, const std::string& name) {
+  // A copy of the descriptor, for the output to close as its own.
+  int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) {
+    std::error_code code(errno, std::generic_category());
+    return Error{code, name + ": " + code.message()};
+  }
+  return std::unique_ptr<MessageOutput>(std::make_unique<FileOutput>(own, name, true));
+}
+
 }  // namespace glyf

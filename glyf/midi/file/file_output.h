@@ -17,5 +17,9 @@ enum class Links { kFollow, kRefuse };
 OpenedOutput OpenSyxFile(const std::filesystem::path& path, Links links = Links::kFollow);
 // Appends one line of upper-case hex bytes per message.
 OpenedOutput OpenHexTrace(const std::filesystem::path& path);
+// The same lines on a descriptor glyf was given (--hex: standard output),
+// which is left open and in its mode: a shell's terminal or pipe is shared.
+// `name` says it in a failure.
+OpenedOutput HexLinesOn(int fd, const std::string& name);
 
 }  // namespace glyf
