@@ -41,7 +41,7 @@ def test(make):
         # Nothing but the notice, the window, glyf's line below it and the
         # shell: no library chatter.
         screen = t.text()
-        check(screen[9].startswith("glyf: 5 names sent to jack:receiver:in"),
+        check(screen[9].startswith("glyf: 5 names sent to jack:" + receiver.name),
               "glyf's line is not below the window: %r" % screen[9])
         others = [l.strip() for r, l in enumerate(screen) if r not in (0, 4, 5, 6, 7, 8, 9, 10)]
         check(all(l in ("", "$") for l in others), "stray text on the screen: %r" % others)
