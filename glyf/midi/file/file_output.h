@@ -1,5 +1,7 @@
 // Outputs into files: a .syx file of raw F0...F7 bytes (the sysex librarians'
-// format) and a hex trace of one line per message. Both append.
+// format) and a hex trace of one line per message. Both append, and a file
+// holds whole messages only: one that fails part-way (a full disk) is cut
+// off again.
 #pragma once
 
 #include <filesystem>
