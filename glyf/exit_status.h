@@ -21,7 +21,7 @@ inline constexpr app::ExitStatusMeaning kExitStatusMeanings[] = {
     {kExitSetUpError,
      "glyf could not start: a bad option, no terminal on standard input and output, a terminal "
      "smaller than 80x25, a MIDI port not found or not opened, a drive folder that cannot be "
-     "made; or the simulated PC failed"},
+     "made or that others may write to; or the simulated PC failed"},
     app::kProgramExitStatuses[1],
     app::kProgramExitStatuses[2],
     app::kProgramExitStatuses[3],

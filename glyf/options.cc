@@ -16,7 +16,8 @@ namespace {
 constexpr OptionSpec kOptionSpecs[] = {
     {OptionId::kDrive, "drive", '\0', OptionTakes::kValue, "DIR",
      "the folder that is drive C: (GLYF.CFG lives there); default "
-     "$XDG_CONFIG_HOME/glyphcaster or ~/.config/glyphcaster"},
+     "$XDG_CONFIG_HOME/glyphcaster or ~/.config/glyphcaster, which must be yours and not "
+     "writable by every user"},
     {OptionId::kMpu, "mpu", '\0', OptionTakes::kValue, "HEX",
      "pins the MPU-401 card at this port address; a GLYF.CFG naming another address then "
      "finds no card there. Without it the card answers at whatever address the program uses"},
@@ -267,6 +268,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
           return parsed;
         }
         o.drive = value;
+        o.drive_named = true;
         break;
       case OptionId::kMpu:
         if (!ParseHexAddress(value, o.mpu_base)) {

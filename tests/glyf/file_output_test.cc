@@ -117,6 +117,12 @@ TEST_F(FileOutputs, ALinkIsFollowedOnlyWhenTheUserNamedTheFile) {
   EXPECT_FALSE(refused);
   EXPECT_NE(refused.error().text.find("is a symbolic link"), std::string::npos)
       << refused.error().text;
+  // A hard link is refused the same way, and followed when named.
+  std::filesystem::create_hard_link(target, folder_ / "hard");
+  OpenedOutput hard = OpenSyxFile(folder_ / "hard", Links::kRefuse);
+  EXPECT_FALSE(hard);
+  EXPECT_NE(hard.error().text.find("has 2 hard links"), std::string::npos) << hard.error().text;
+  ASSERT_TRUE(OpenSyxFile(folder_ / "hard")) << "a named hard link refused";
   OpenedOutput fresh = OpenSyxFile(folder_ / "new.syx", Links::kRefuse);
   ASSERT_TRUE(fresh) << fresh.error().text;
   OpenedOutput followed = OpenSyxFile(folder_ / kSyxFileName);

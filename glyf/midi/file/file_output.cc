@@ -95,6 +95,16 @@ OpenedOutput OpenFile(const std::filesystem::path& path, bool hex, Links links) 
     std::string why = errno == ENXIO ? "a FIFO that no process reads" : code.message();
     return Error{code, path.string() + ": " + why};
   }
+  // A hard link is a planted link too, one that O_NOFOLLOW does not see:
+  // the same file under another name, anywhere on the filesystem.
+  struct stat st {};
+  if (links == Links::kRefuse && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+    ::close(fd);
+    return Error{std::make_error_code(std::errc::too_many_links),
+                 path.string() + " has " + std::to_string(st.st_nlink) +
+                     " hard links; glyf does not write to a file that has other names (remove "
+                     "it, or name the file with --syx)"};
+  }
   return std::unique_ptr<MessageOutput>(std::make_unique<FileOutput>(fd, path, hex));
 }
 

@@ -10,9 +10,9 @@
 
 namespace glyf {
 
-// Whether a symbolic link at the path is followed: yes for a file the user
-// named; no for the drive's GLYF.SYX, where a planted link would make glyf
-// append to whatever file it points at.
+// Whether a link at the path is followed: yes for a file the user named; no
+// for the drive's GLYF.SYX, where a planted symbolic or hard link would make
+// glyf append to whatever file it stands for.
 enum class Links { kFollow, kRefuse };
 
 // Appends raw F0...F7 bytes.
