@@ -25,7 +25,8 @@ inline constexpr app::ExitStatusMeaning kExitStatusMeanings[] = {
     app::kProgramExitStatuses[1],
     app::kProgramExitStatuses[2],
     app::kProgramExitStatuses[3],
-    {kExitSignalBase, "ended by signal N (SIGINT, SIGTERM, SIGHUP); the terminal is restored"},
+    {kExitSignalBase,
+     "ended by signal N (SIGINT, SIGTERM, SIGHUP, SIGQUIT); the terminal is restored"},
 };
 
 // Every status of the program is in the table, in order.

@@ -35,7 +35,9 @@ constexpr OptionSpec kOptionSpecs[] = {
      "a monochrome display adapter: no colours (also when NO_COLOR is set)"},
     {OptionId::kSend, "send", '\0', OptionTakes::kEveryWordAfter, "NAME...",
      "type each NAME and Enter on the simulated PC, with no screen, then Escape; every word "
-     "after --send is a name. A name the field would refuse is refused, and nothing is sent"},
+     "after --send is a name. A name the field would refuse (more than 16 characters, a tilde, "
+     "anything outside ASCII) is refused, and nothing is sent; so is a drive with no GLYF.CFG "
+     "yet (run glyf once without --send)"},
     {OptionId::kList, "list", 'l', OptionTakes::kNothing, "",
      "list the MIDI output ports and exit"},
     {OptionId::kHelp, "help", 'h', OptionTakes::kNothing, "", "show this help and exit"},

@@ -115,8 +115,10 @@ TEST(OptionDocs, HelpManualAndReadmeNameTheTablesOptions) {
   EXPECT_EQ(Lines(HelpOptions()), table) << "--help and the option table differ";
   EXPECT_EQ(Lines(ManOptions()), table) << "share/man/glyf.1 and the option table differ";
   EXPECT_EQ(Lines(ReadmeOptions()), table) << "README.md and the option table differ";
-  for (const std::string& text : {HelpText(), Source("share/man/glyf.1"), Source("README.md")})
-    EXPECT_NE(text.find("GLYF_PORT"), std::string::npos) << "GLYF_PORT left out";
+  // What the options' lines leave out and each of the three says all the same.
+  for (const char* words : {"GLYF_PORT", "SIGQUIT", "more than 16 characters"})
+    for (const std::string& text : {HelpText(), Source("share/man/glyf.1"), Source("README.md")})
+      EXPECT_NE(text.find(words), std::string::npos) << words << " left out";
 }
 
 // The completion offers every spelling of every option for a word that
