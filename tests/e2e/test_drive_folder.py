@@ -54,11 +54,18 @@ def test(make):
         check("C::" not in screen, "a doubled colon")
 
     default = os.path.join(config, "glyphcaster")
+    with open(os.path.join(default, "GLYF.CFG"), "wb") as f:
+        f.write(b"330\r\n")
     os.chmod(default, 0o777)
-    t.run("clear; " + glyf_command())
-    check(t.wait_status() == 1, "a default drive every user may write to")
-    check("cannot use %s as drive C:, every user may write to it" % default
-          in "".join(t.text()), "the message for a drive every user may write to")
+    before = {name: os.stat(os.path.join(default, name)).st_size for name in os.listdir(default)}
+    for run in ([], ["--send", "A"]):
+        t.run("clear; " + glyf_command(*run))
+        check(t.wait_status() == 1, "%s: a default drive every user may write to" % run)
+        check("cannot use %s as drive C:, every user may write to it" % default
+              in "".join(t.text()), "%s: the message for a drive every user may write to" % run)
+    after = {name: os.stat(os.path.join(default, name)).st_size for name in os.listdir(default)}
+    check(after == before, "the refused drive was written to: %s, not %s" % (after, before))
+    os.remove(os.path.join(default, "GLYF.CFG"))
     t.run("clear; " + glyf_command("--drive", default))
     t.wait_for("Welcome to Glyphcaster", "the welcome screen in a --drive others may write to")
     t.keys("Escape")
