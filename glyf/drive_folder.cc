@@ -1,6 +1,8 @@
 #include "glyf/drive_folder.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
@@ -38,6 +40,23 @@ Result<> PrepareDrive(const std::filesystem::path& drive) {
   std::error_code ec;
   if (!std::filesystem::is_directory(drive, ec))
     return CannotUse(drive, GlyfError::kNotAFolder, "it is not a folder");
+  return {};
+}
+
+Result<> CheckDrivePrivate(const std::filesystem::path& drive) {
+  struct stat st {};
+  if (::stat(drive.c_str(), &st) != 0) return {};  // not there: nothing planted in it
+  std::string name = SafeText(drive.string());
+  if (st.st_uid != ::geteuid()) {
+    const passwd* owner = ::getpwuid(st.st_uid);
+    std::string who = owner ? SafeText(owner->pw_name) : std::to_string(st.st_uid);
+    return CannotUse(drive, GlyfError::kNotPrivate,
+                     "it belongs to " + who + ", not to you (name a folder with --drive)");
+  }
+  if ((st.st_mode & S_IWOTH) != 0)
+    return CannotUse(
+        drive, GlyfError::kNotPrivate,
+        "every user may write to it (chmod o-w " + name + ", or name it with --drive)");
   return {};
 }
 

@@ -18,6 +18,13 @@ inline constexpr char kSyxFileName[] = "GLYF.SYX";
 // cannot be drive C:.
 Result<> PrepareDrive(const std::filesystem::path& drive);
 
+// Whether the folder is the user's own and no one else may write to it, as
+// ssh asks of its folder: a planted GLYF.CFG would set the address the
+// program writes to, and a planted link the file glyf writes messages to.
+// Asked of the default folder only; a folder the user names is theirs to
+// choose.
+Result<> CheckDrivePrivate(const std::filesystem::path& drive);
+
 // Whether a --send run can use the folder: not when it is not there or not
 // a folder (whether the program takes its GLYF.CFG is glyf/config_check.h's).
 Result<> CheckSendDrive(const std::filesystem::path& drive);

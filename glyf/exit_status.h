@@ -25,14 +25,16 @@ inline constexpr app::ExitStatusMeaning kExitStatusMeanings[] = {
     {kExitSetUpError,
      "glyf could not start: a bad option, no terminal on standard input and output, a terminal "
      "smaller than 80x24, a MIDI port not found or not opened, a drive folder that cannot be "
-     "made, a name or a GLYF.CFG that --send or --hex refuses; or the simulated PC failed"},
+     "made or that others may write to, a name or a GLYF.CFG that --send or --hex refuses; or "
+     "the simulated PC failed"},
     app::kProgramExitStatuses[1],
     app::kProgramExitStatuses[2],
     app::kProgramExitStatuses[3],
     {kExitSentToNoOne,
      "glyf --send sent every name, but at least one while no port was connected to the MIDI "
      "output (JACK, and ALSA's virtual port, tell)"},
-    {kExitSignalBase, "ended by signal N (SIGINT, SIGTERM, SIGHUP); the terminal is restored"},
+    {kExitSignalBase,
+     "ended by signal N (SIGINT, SIGTERM, SIGHUP, SIGQUIT); the terminal is restored"},
 };
 
 // Every status of the program is in the table, in order.

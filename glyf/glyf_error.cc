@@ -18,6 +18,8 @@ class Category : public std::error_category {
         return "a terminal smaller than 80x24";
       case GlyfError::kNotAFolder:
         return "not a folder";
+      case GlyfError::kNotPrivate:
+        return "a drive folder others can write to";
       case GlyfError::kNoConfig:
         return "no GLYF.CFG yet";
       case GlyfError::kConfigRefused:

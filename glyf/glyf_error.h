@@ -11,6 +11,7 @@ enum class GlyfError {
   kDumbTerminal,      // TERM=dumb: the cursor cannot be placed
   kTerminalTooSmall,  // fewer than 80x24 cells
   kNotAFolder,        // the drive is there, but no folder
+  kNotPrivate,        // the default drive is another user's or writable by all
   kNoConfig,          // --send on a drive with no GLYF.CFG yet
   kConfigRefused,     // --send with a GLYF.CFG the program would not take
   kNameRefused,       // --send with a name the field would not take

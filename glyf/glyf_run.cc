@@ -59,6 +59,8 @@ GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<v
     for (const std::string& name : options.send)
       if (Result<> taken = CheckName(name); !taken) return Fail(io, taken.error());
     if (Result<> usable = CheckSendDrive(options.drive); !usable) return Fail(io, usable.error());
+    if (Result<> own = CheckDrivePrivate(options.drive); !options.drive_named && !own)
+      return Fail(io, own.error());
     if (Result<> taken = CheckConfigTaken(MachineOptionsFor(options)); !taken)
       return Fail(io, taken.error());
     // --hex opens no MIDI system: nothing is looked for, nothing sent.
@@ -75,6 +77,8 @@ GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<v
   TerminalSize size = SizeOf(io.out);
   if (Result<> usable = CheckTerminal(io, size); !usable) return Fail(io, usable.error());
   if (Result<> made = PrepareDrive(options.drive); !made) return Fail(io, made.error());
+  if (Result<> own = CheckDrivePrivate(options.drive); !options.drive_named && !own)
+    return Fail(io, own.error());
 
   Result<GlyfOutputs> outputs = OpenGlyfOutputs(options, *midi);
   if (!outputs) return Fail(io, outputs.error());

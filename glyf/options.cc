@@ -16,7 +16,8 @@ namespace {
 constexpr OptionSpec kOptionSpecs[] = {
     {OptionId::kDrive, "drive", '\0', OptionTakes::kValue, "DIR",
      "the folder that is drive C: (GLYF.CFG lives there); default "
-     "$XDG_CONFIG_HOME/glyphcaster or ~/.config/glyphcaster"},
+     "$XDG_CONFIG_HOME/glyphcaster or ~/.config/glyphcaster, which must be yours and not "
+     "writable by every user"},
     {OptionId::kMpu, "mpu", '\0', OptionTakes::kValue, "HEX",
      "pins the MPU-401 card at this port address; a GLYF.CFG naming another address then "
      "finds no card there. Without it the card answers at whatever address the program uses"},
@@ -37,8 +38,8 @@ constexpr OptionSpec kOptionSpecs[] = {
      "go, no count of the names at the end"},
     {OptionId::kSend, "send", '\0', OptionTakes::kEveryWordAfter, "NAME...",
      "type each NAME and Enter on the simulated PC, with no screen, then Escape; every word "
-     "after --send is a name. A name the field would refuse is refused, and nothing is sent; so is "
-     "a GLYF.CFG that would bring the welcome screen (missing, empty, or no address the program "
+     "after --send is a name. A name the field would refuse (more than 16 characters, a tilde, "
+     "anything outside ASCII) is refused, and nothing is sent; so is a GLYF.CFG that would bring the welcome screen (missing, empty, or no address the program "
      "takes)"},
     {OptionId::kHex, "hex", '\0', OptionTakes::kEveryWordAfter, "NAME...",
      "as --send, but print each message on standard output as one line of hex bytes (as amidi "
@@ -276,6 +277,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
           return parsed;
         }
         o.drive = value;
+        o.drive_named = true;
         break;
       case OptionId::kMpu:
         if (!ParseHexAddress(value, o.mpu_base)) {

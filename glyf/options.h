@@ -14,6 +14,8 @@ namespace glyf {
 
 struct Options {
   std::filesystem::path drive;  // the folder that stands for C:
+  // --drive given: the user chose the folder, and it is taken as it is.
+  bool drive_named = false;
   std::uint16_t mpu_base = 0x330;
   // --mpu given: the card answers at mpu_base only. Without it the card is
   // jumperless and answers at whatever address the program uses.

@@ -1,6 +1,7 @@
 #include "app/interface_address.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -183,6 +184,36 @@ TEST_F(InterfaceAddressTest, EmptyFileIsReplacedAsIfMissing) {
   Keys({kKeyEnter, kKeyEscape});
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(ReadConfig(), "330\r\n");
+}
+
+// Killed as the welcome screen's answer is written or before its file is
+// closed, a run leaves no GLYF.CFG, so that the next one asks again rather
+// than reading an empty or half-written file, and no stray file in the drive.
+TEST_F(InterfaceAddressTest, ARunKilledWhileKeepingTheAddressLeavesNoFile) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child works in this test's drive
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;
+    std::uint8_t killed_at;
+  } cases[] = {
+      {"no file, killed at the write", std::nullopt, pc::kDosFunctionWrite},
+      {"no file, killed at the close", std::nullopt, pc::kDosFunctionClose},
+      {"an empty file, killed at the write", "", pc::kDosFunctionWrite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    if (c.file) WriteConfig(*c.file);
+    disk().KillAt(c.killed_at);
+    Keys({kKeyEnter, kKeyEscape});
+    EXPECT_EXIT(Run(), ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_FALSE(std::filesystem::exists(Config()));
+    Reboot({});
+    machine().PushKey(kKeyEscape);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(WelcomeShown());
+    EXPECT_TRUE(std::filesystem::is_empty(drive()));
+  }
 }
 
 TEST_F(InterfaceAddressTest, AddressFieldRefusesSystemBoardPorts) {

@@ -1,7 +1,8 @@
 """The drive folder: under umask 000 the folders glyf makes for it get mode
 0700 (the default ~/.config/glyphcaster and a --drive path alike) and a
 folder that was there keeps its mode; a drive that is a file or cannot be
-made is refused with the reason after one colon."""
+made is refused with the reason after one colon; a default folder every
+user may write to is refused unless --drive names it."""
 
 import os
 import stat
@@ -51,6 +52,24 @@ def test(make):
         screen = "".join(t.text())  # rows of 80: a wrapped line reads on
         check(message in screen, "the message for --drive %s" % path)
         check("C::" not in screen, "a doubled colon")
+
+    default = os.path.join(config, "glyphcaster")
+    with open(os.path.join(default, "GLYF.CFG"), "wb") as f:
+        f.write(b"330\r\n")
+    os.chmod(default, 0o777)
+    before = {name: os.stat(os.path.join(default, name)).st_size for name in os.listdir(default)}
+    for run in ([], ["--send", "A"]):
+        t.run("clear; " + glyf_command(*run))
+        check(t.wait_status() == 1, "%s: a default drive every user may write to" % run)
+        check("cannot use %s as drive C:, every user may write to it" % default
+              in "".join(t.text()), "%s: the message for a drive every user may write to" % run)
+    after = {name: os.stat(os.path.join(default, name)).st_size for name in os.listdir(default)}
+    check(after == before, "the refused drive was written to: %s, not %s" % (after, before))
+    os.remove(os.path.join(default, "GLYF.CFG"))
+    t.run("clear; " + glyf_command("--drive", default))
+    t.wait_for("Welcome to Glyphcaster", "the welcome screen in a --drive others may write to")
+    t.keys("Escape")
+    check(t.wait_status() == 0, "Escape on the welcome screen in that --drive")
 
 
 main(test)

@@ -1,8 +1,9 @@
 """cmake --install into a temporary DESTDIR puts exactly glyf, its MIDI
 module, GLYF.EXE, the page (when the build made it), the manual and the bash
 completion where they belong, each usable from there, and so does cmake
---install --strip, with glyf and its module stripped; the manual renders with
-man and no warnings."""
+--install --strip (into another prefix), with glyf and its module stripped;
+the manual renders with man and no warnings, its sections in the order of
+man-pages(7), its FILES where that install put them."""
 
 import os
 import random
@@ -14,6 +15,10 @@ import tempfile
 BUILD = os.environ["GLYF_BUILD_DIR"]
 CMAKE = os.environ.get("CMAKE", "cmake")
 PREFIX = "/usr/local"
+OTHER_PREFIX = "/opt/glyphcaster-test"
+# man-pages(7)'s order of the sections this manual has.
+SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "ENVIRONMENT", "FILES",
+            "EXAMPLES", "REPORTING BUGS", "COPYRIGHT", "SEE ALSO"]
 EXPECTED = {
     "bin/glyf",
     "lib/glyphcaster/glyf-midi.so",
@@ -40,13 +45,13 @@ def render(page):
     return r
 
 
-def install(destdir, *options):
-    r = subprocess.run([CMAKE, "--install", BUILD, "--prefix", PREFIX, *options],
+def install(destdir, *options, prefix=PREFIX):
+    r = subprocess.run([CMAKE, "--install", BUILD, "--prefix", prefix, *options],
                        capture_output=True, text=True, timeout=60,
                        env=dict(os.environ, DESTDIR=destdir))
     if r.returncode != 0:
         fail("cmake --install %s: %s%s" % (" ".join(options), r.stdout, r.stderr))
-    root = destdir + PREFIX
+    root = destdir + prefix
     found = set()
     for folder, _, files in os.walk(destdir):
         for name in files:
@@ -72,6 +77,26 @@ def check_runs(root):
         fail("the installed glyf --list: status %d, %r" % (r.returncode, r.stderr))
 
 
+def check_manual(root, prefix):
+    r = render(os.path.join(root, "share/man/man1/glyf.1"))
+    if r.stderr:
+        fail("man warns:\n" + r.stderr)
+    for words in ("glyf - type Kurzweil K2000 object names", "-p NAME, --port NAME",
+                  "GLYF_PORT", "--send NAME...", "aconnect(1)", "jack_connect(1)", "pw-jack(1)",
+                  "amidi(1)"):
+        if words not in r.stdout:
+            fail("the rendered manual lacks %r" % words)
+    lines = r.stdout.split("\n")
+    if any(len(line) > 80 for line in lines):
+        fail("the rendered manual has lines wider than MANWIDTH")
+    headings = [line for line in lines if line[:1].isupper() and line.isupper()]
+    if headings != SECTIONS:
+        fail("the manual's sections are %s, not %s" % (headings, SECTIONS))
+    for installed in ("lib/glyphcaster/glyf-midi.so", "share/glyphcaster/GLYF.EXE"):
+        if os.path.join(prefix, installed) not in r.stdout:
+            fail("the manual's FILES lack %s/%s" % (prefix, installed))
+
+
 def symbols_left(path):
     r = subprocess.run(["readelf", "-S", "-W", path], capture_output=True, text=True, timeout=30)
     if r.returncode != 0:
@@ -95,17 +120,10 @@ def main():
         if "_glyf" not in r.stdout:
             fail("the completion does not register: %r %r" % (r.stdout, r.stderr))
 
-        r = render(os.path.join(root, "share/man/man1/glyf.1"))
-        if r.stderr:
-            fail("man warns:\n" + r.stderr)
-        for words in ("glyf - type Kurzweil K2000 object names", "-p NAME, --port NAME",
-                      "GLYF_PORT", "--send NAME..."):
-            if words not in r.stdout:
-                fail("the rendered manual lacks %r" % words)
-        if any(len(line) > 80 for line in r.stdout.split("\n")):
-            fail("the rendered manual has lines wider than MANWIDTH")
+        check_manual(root, PREFIX)
 
-        root = install(stripped, "--strip")
+        root = install(stripped, "--strip", prefix=OTHER_PREFIX)
+        check_manual(root, OTHER_PREFIX)
         for binary in ("bin/glyf", "lib/glyphcaster/glyf-midi.so"):
             left = symbols_left(os.path.join(root, binary))
             if left:

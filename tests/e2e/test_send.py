@@ -2,10 +2,14 @@
 it and Enter sends (the .syx of a typed run and of a --send run are the same
 bytes); a name the field would refuse, a drive with no GLYF.CFG yet and a
 link planted as GLYF.SYX are refused with nothing sent; a card that does
-not answer ends with the program's own words and status 2."""
+not answer ends with the program's own words and status 2; a disk that
+fills up keeps whole messages only, as many as the summary counts."""
 
 import os
 import random
+import re
+import shutil
+import subprocess
 
 from harness import check, drive_with_config, expected_syx, glyf_command, glyf_env, main, run_glyf
 from screens import NAME_TITLE
@@ -109,6 +113,35 @@ def test(make):
     check(t.wait_status() == 1, "GLYF.SYX a link, on the terminal")
     check("GLYF.SYX is a symbolic link" in t.text_block(), "the message on the terminal")
     check(read(target) == b"mine", "the link's target was written by the terminal run")
+
+    full_disk(t.work, drive)
+
+
+def full_disk(work, drive):
+    """A --syx file on a filesystem of one page, in a mount namespace of its
+    own so that nothing outlives the test: the name that finds it full
+    leaves none of its bytes, and the summary counts the names in it."""
+    if os.geteuid() != 0 or not shutil.which("unshare"):
+        print("skipped: the full disk (a tmpfs mount needs root and unshare)")
+        return
+    mount = os.path.join(work, "small")
+    os.mkdir(mount)
+    names = ["NAME%02d ABCDEFGHI" % i for i in range(20)]  # 16 characters each
+    # The tmpfs goes with the namespace: the file is copied out first.
+    script = ('mount -t tmpfs -o size=4k glyf "$0" || exit 99; "$@"; s=$?; '
+              'cp "$0/full.syx" "$0.syx"; exit $s')
+    env = dict(NO_MIDI, PATH=os.environ.get("PATH", ""))
+    r = subprocess.run(["unshare", "--mount", "sh", "-c", script, mount, GLYF, "--drive", drive,
+                        "--syx", os.path.join(mount, "full.syx"), "--send", *names],
+                       stdin=subprocess.DEVNULL, capture_output=True, timeout=30, env=env)
+    check(r.returncode == 2, "a full disk: status %d, %r" % (r.returncode, r.stderr))
+    check(b"No space left on device" in r.stderr, "a full disk: %r" % r.stderr)
+    kept = re.search(rb"glyf: (\d+) names kept in ", r.stderr)
+    check(kept, "a full disk: no summary in %r" % r.stderr)
+    count = int(kept.group(1))
+    check(0 < count < len(names), "a full disk: %d names kept" % count)
+    check(read(mount + ".syx") == expected_syx(*names[:count]),
+          "a full disk: the file is not the %d whole messages the summary counts" % count)
 
 
 main(test)

@@ -1,7 +1,7 @@
-// --help, the manual (share/man/glyf.1), the README's option table and the
-// bash completion (share/bash-completion/glyf) name the options of glyf's
-// option table, each with its short form and its value's placeholder, and
-// glyf takes every spelling they show.
+// --help, the manual (share/man/glyf.1.in as the build made it), the README's
+// option table and the bash completion (share/bash-completion/glyf) name the
+// options of glyf's option table, each with its short form and its value's
+// placeholder, and glyf takes every spelling they show.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -46,9 +46,15 @@ OptionTable TheTable() {
   return table;
 }
 
-std::string Source(const std::string& path) {
-  std::ifstream in(std::string(GLYF_SOURCE_DIR) + "/" + path);
+std::string Contents(const std::string& path) {
+  std::ifstream in(path);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+std::string Source(const std::string& path) {
+  return Contents(std::string(GLYF_SOURCE_DIR) + "/" + path);
+}
+std::string Manual() {
+  return Contents(GLYF_MAN_PAGE);
 }
 
 // One option's entry: the short and long names in text, and the placeholder
@@ -74,7 +80,7 @@ OptionTable HelpOptions() {
 // The tag line after each .TP of the OPTIONS section, its \- read as -.
 OptionTable ManOptions() {
   OptionTable table;
-  std::istringstream lines(Source("share/man/glyf.1"));
+  std::istringstream lines(Manual());
   bool in_options = false;
   bool tag_next = false;
   for (std::string line; std::getline(lines, line);) {
@@ -113,10 +119,12 @@ std::set<std::string> Split(const std::string& text, const std::regex& separator
 TEST(OptionDocs, HelpManualAndReadmeNameTheTablesOptions) {
   std::string table = Lines(TheTable());
   EXPECT_EQ(Lines(HelpOptions()), table) << "--help and the option table differ";
-  EXPECT_EQ(Lines(ManOptions()), table) << "share/man/glyf.1 and the option table differ";
+  EXPECT_EQ(Lines(ManOptions()), table) << "the manual and the option table differ";
   EXPECT_EQ(Lines(ReadmeOptions()), table) << "README.md and the option table differ";
-  for (const std::string& text : {HelpText(), Source("share/man/glyf.1"), Source("README.md")})
-    EXPECT_NE(text.find("GLYF_PORT"), std::string::npos) << "GLYF_PORT left out";
+  // What the options' lines leave out and each of the three says all the same.
+  for (const char* words : {"GLYF_PORT", "SIGQUIT", "more than 16 characters"})
+    for (const std::string& text : {HelpText(), Manual(), Source("README.md")})
+      EXPECT_NE(text.find(words), std::string::npos) << words << " left out";
 }
 
 // The completion offers every spelling of every option for a word that

@@ -309,9 +309,8 @@ TEST_F(MachineTest, FilesLiveInTheDriveFolder) {
   auto created = pc::DosCreate("C:\\glyf.cfg");
   ASSERT_EQ(created.error, 0);
   EXPECT_EQ(pc::DosWrite(created.value, "330\r\n", 5).value, 5);
-  EXPECT_EQ(std::filesystem::file_size(drive() / app::kConfigFileName), 5u);
   EXPECT_EQ(pc::DosClose(created.value).error, 0);
-  EXPECT_TRUE(std::filesystem::exists(drive() / app::kConfigFileName));
+  EXPECT_EQ(std::filesystem::file_size(drive() / app::kConfigFileName), 5u);
 
   auto opened = pc::DosOpen("C:\\GLYF.CFG", pc::kDosOpenRead);
   ASSERT_EQ(opened.error, 0);

@@ -1,10 +1,13 @@
 #include "support/faulty_disk.h"
 
+#include <signal.h>
+
 #include <algorithm>
 
 namespace glyf::testing {
 
 std::uint16_t FaultyDisk::FailCall(std::uint8_t function) {
+  if (kill_at_ == function) ::raise(SIGKILL);
   auto it = fail_next_.find(function);
   if (it == fail_next_.end()) return 0;
   std::uint16_t error = it->second;

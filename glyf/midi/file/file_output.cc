@@ -1,6 +1,7 @@
 #include "glyf/midi/file/file_output.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,23 +35,42 @@ class FileOutput : public MessageOutput {
     } else {
       bytes.assign(message.begin(), message.end());
     }
+    // Where the message starts, so that one written in part can be taken
+    // back: a file keeps whole messages only, and a librarian reading it
+    // later would take a torn one for the start of the next.
+    struct stat before {};
+    bool regular = ::fstat(fd_, &before) == 0 && S_ISREG(before.st_mode);
     WriteResult written = WriteBounded(fd_, bytes, kFileStallLimit);
+    std::string left;
+    if (written.end != WriteResult::End::kWritten && written.written > 0 && regular)
+      left = TakeBack(before.st_size, written.written);
     switch (written.end) {
       case WriteResult::End::kWritten:
         return {};
       case WriteResult::End::kStalled:
-        return Failed(std::make_error_code(std::errc::timed_out),
-                      "took no byte for " + std::to_string(kFileStallLimit.count() / 1000) + " s");
+        return Failed(
+            std::make_error_code(std::errc::timed_out),
+            "took no byte for " + std::to_string(kFileStallLimit.count() / 1000) + " s" + left);
       case WriteResult::End::kStopped:
         return Failed(std::make_error_code(std::errc::interrupted),
-                      "the write was cut short by a signal");
+                      "the write was cut short by a signal" + left);
       case WriteResult::End::kFailed:
-        return Failed(written.error, written.error.message());
+        return Failed(written.error, written.error.message() + left);
     }
     return {};
   }
 
  private:
+  // Cuts the file back to where the message started, unless another
+  // process has added to it since; what is left unsaid when that fails.
+  std::string TakeBack(off_t start, std::size_t written) const {
+    struct stat now {};
+    if (::fstat(fd_, &now) == 0 && now.st_size == start + static_cast<off_t>(written) &&
+        ::ftruncate(fd_, start) == 0)
+      return "";
+    return "; its end holds " + std::to_string(written) + " bytes of an unfinished message";
+  }
+
   Error Failed(std::error_code code, const std::string& why) const {
     return {code, path_.string() + ": " + why};
   }
@@ -74,6 +94,16 @@ OpenedOutput OpenFile(const std::filesystem::path& path, bool hex, Links links) 
                              "name the file with --syx)"};
     std::string why = errno == ENXIO ? "a FIFO that no process reads" : code.message();
     return Error{code, path.string() + ": " + why};
+  }
+  // A hard link is a planted link too, one that O_NOFOLLOW does not see:
+  // the same file under another name, anywhere on the filesystem.
+  struct stat st {};
+  if (links == Links::kRefuse && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1) {
+    ::close(fd);
+    return Error{std::make_error_code(std::errc::too_many_links),
+                 path.string() + " has " + std::to_string(st.st_nlink) +
+                     " hard links; glyf does not write to a file that has other names (remove "
+                     "it, or name the file with --syx)"};
   }
   return std::unique_ptr<MessageOutput>(std::make_unique<FileOutput>(fd, path, hex));
 }

@@ -1,5 +1,7 @@
 // Outputs into files: a .syx file of raw F0...F7 bytes (the sysex librarians'
-// format) and a hex trace of one line per message. Both append.
+// format) and a hex trace of one line per message. Both append, and a file
+// holds whole messages only: one that fails part-way (a full disk) is cut
+// off again.
 #pragma once
 
 #include <filesystem>
@@ -8,9 +10,9 @@
 
 namespace glyf {
 
-// Whether a symbolic link at the path is followed: yes for a file the user
-// named; no for the drive's GLYF.SYX, where a planted link would make glyf
-// append to whatever file it points at.
+// Whether a link at the path is followed: yes for a file the user named; no
+// for the drive's GLYF.SYX, where a planted symbolic or hard link would make
+// glyf append to whatever file it stands for.
 enum class Links { kFollow, kRefuse };
 
 // Appends raw F0...F7 bytes.
