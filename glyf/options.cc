@@ -39,7 +39,8 @@ constexpr OptionSpec kOptionSpecs[] = {
     {OptionId::kSend, "send", '\0', OptionTakes::kEveryWordAfter, "NAME...",
      "type each NAME and Enter on the simulated PC, with no screen, then Escape; every word "
      "after --send is a name. A name the field would refuse (more than 16 characters, a tilde, "
-     "anything outside ASCII) is refused, and nothing is sent; so is a GLYF.CFG that would bring the welcome screen (missing, empty, or no address the program "
+     "anything outside ASCII) is refused, and nothing is sent; so is a GLYF.CFG that would bring "
+     "the welcome screen (missing, empty, or no address the program "
      "takes)"},
     {OptionId::kHex, "hex", '\0', OptionTakes::kEveryWordAfter, "NAME...",
      "as --send, but print each message on standard output as one line of hex bytes (as amidi "

@@ -11,7 +11,7 @@ import re
 import shutil
 import subprocess
 
-from harness import check, drive_with_config, expected_syx, glyf_command, glyf_env, main, run_glyf
+from harness import GLYF, check, drive_with_config, expected_syx, glyf_command, glyf_env, main, run_glyf
 from screens import NAME_TITLE
 
 # No MIDI system: no ALSA sequencer here, and a JACK server name nobody uses.
