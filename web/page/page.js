@@ -120,6 +120,13 @@ const GlyfPage = {
     if (waiter) waiter();
   },
 
+  // While the program runs, the keys it acts on; after its end only Enter,
+  // which starts it again.
+  keeps(key) {
+    if (this.running) return programActsOn(key);
+    return key.name === 'Enter' && !key.shift && !key.ctrl && !key.alt;
+  },
+
   mono() {
     return this.storage !== null && this.storage.getItem(kAdapterKey) === 'mono';
   },
@@ -171,7 +178,9 @@ const GlyfPage = {
     };
     window.addEventListener('resize', fit);
     fit();
-    new PcKeyboard(screen, (key) => this.key(key));
+    letFocusLeave(screen);
+    typePastes(screen, (key) => { if (this.running) this.key(key); });
+    new PcKeyboard(screen, (key) => this.key(key), (key) => this.keeps(key));
     screen.addEventListener('mousedown', () => screen.focus());
     this.midi = new MidiOutput({
       select: document.getElementById('midi-output'),
