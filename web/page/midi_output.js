@@ -138,6 +138,13 @@ class MidiOutput {
     return kSent;
   }
 
+  // What became of the name just sent (a send()'s outcome), in words.
+  describeSend(outcome, name) {
+    if (outcome === kSent) return `"${name}" sent to ${this.output.name}.`;
+    if (outcome === kSendKept) return `"${name}" kept for the .syx download.`;
+    return `"${name}" was not sent: ${this.failure || 'the MIDI output failed'}.`;
+  }
+
   // A new run: a failed output is tried again.
   newRun() {
     this.failure = null;
