@@ -52,6 +52,28 @@ for (const [what, options, message] of kNoMidi) {
   });
 }
 
+// What the user does first on the page: (what, how) -- it asks for MIDI.
+const kFirstUses = [
+  ['a click on the screen', (p) => p.locator('#screen').click()],
+  ['a key in the screen', (p) => h.press(p, {text: 'x'})],
+];
+for (const [what, use] of kFirstUses) {
+  test(`MIDI is asked for at ${what}, never on load`, async () => {
+    const p = await h.openPage(browser, {storage: kConfig, noGesture: true});
+    // Time for a page that asks on load to have asked.
+    await new Promise((r) => setTimeout(r, 500));
+    assert.equal(await p.evaluate(() => window.midiStandIn.record.requests), 0, 'asked on load');
+    assert.match(await h.midiNote(p), /asked for at the first click or key on the screen/);
+    await use(p);
+    await p.waitForFunction(() => GlyfPage.midi.answered, null, {timeout: h.kWaitMs});
+    assert.equal(await p.evaluate(() => window.midiStandIn.record.requests), 1);
+    assert.equal(await h.midiNote(p), '', 'the one output is taken');
+    await h.press(p, 'Enter', {text: 'again'}, 'Tab');
+    assert.equal(await p.evaluate(() => window.midiStandIn.record.requests), 1, 'asked once');
+    await p.context().close();
+  });
+}
+
 test('the chooser: ports come and go, the choice is remembered, none is a choice', async () => {
   const outputs = [{id: 'a', name: 'USB MIDI 1'}, {id: 'b', name: 'USB MIDI 2', manufacturer: 'M'}];
   const p = await h.openPage(browser, {storage: kConfig, outputs});
@@ -78,6 +100,7 @@ test('the chooser: ports come and go, the choice is remembered, none is a choice
   p.on('dialog', (d) => { asked.push(d.type()); d.accept(); });
   await p.reload();
   await h.settled(p);
+  await h.firstUse(p);
   assert.deepEqual(asked, ['beforeunload'], 'leaving with a kept message asks first');
   assert.equal(await p.locator('#midi-output').inputValue(), 'b', 'the choice is remembered');
 
@@ -97,6 +120,7 @@ test('the chooser: ports come and go, the choice is remembered, none is a choice
   await p.locator('#midi-output').selectOption('');
   await p.reload();  // all downloaded: nothing to ask
   await h.settled(p);
+  await h.firstUse(p);
   assert.deepEqual(asked, ['beforeunload']);
   assert.match(await h.midiNote(p), /no output chosen/, '"none" is remembered too');
   await p.context().close();

@@ -23,7 +23,12 @@ class MidiOutput {
     this.log = log;
     this.storage = storage;  // localStorage, or null where the browser keeps nothing
     this.access = null;
-    this.problem = 'asking the browser for MIDI…';
+    // MIDI is asked for at the user's first click or key in the screen
+    // (askOnFirstUse): a permission prompt at load, unasked, is one the
+    // user has no reason to expect.
+    this.problem = 'asked for at the first click or key on the screen';
+    this.asked = false;
+    this.answered = false;  // the browser has said yes or no
     this.output = null;
     this.failure = null;  // why the output failed during this run
     this.kept = [];  // messages that went to no output, for the download
@@ -41,13 +46,33 @@ class MidiOutput {
     this.tell();
   }
 
+  // Asks for MIDI at the first click or key in element.
+  askOnFirstUse(element) {
+    const ask = () => {
+      element.removeEventListener('mousedown', ask, true);
+      element.removeEventListener('keydown', ask, true);
+      this.start();
+    };
+    element.addEventListener('mousedown', ask, true);
+    element.addEventListener('keydown', ask, true);
+  }
+
   // Asks for MIDI with system exclusive: the browser's permission prompt.
   async start() {
+    if (this.asked) return;
+    this.asked = true;
+    await this.ask();
+    this.answered = true;
+  }
+
+  async ask() {
     if (!navigator.requestMIDIAccess) {
       this.problem = 'this browser has no Web MIDI (Chrome, Edge and Opera have it)';
       this.tell();
       return;
     }
+    this.problem = 'asking the browser for MIDI…';
+    this.tell();
     try {
       this.access = await navigator.requestMIDIAccess({sysex: true});
     } catch (error) {

@@ -199,7 +199,7 @@ const GlyfPage = {
     });
     document.getElementById('restart').addEventListener('click', () => this.run());
     this.showConfig();
-    this.midi.start();
+    this.midi.askOnFirstUse(screen);
     this.run();
   },
 };
