@@ -104,12 +104,17 @@ test('the chooser: ports come and go, the choice is remembered, none is a choice
   assert.deepEqual(asked, ['beforeunload'], 'leaving with a kept message asks first');
   assert.equal(await p.locator('#midi-output').inputValue(), 'b', 'the choice is remembered');
 
-  // Ports come and go while the program waits for a key: the line follows.
+  // Ports come and go while the program waits for a key: the line follows,
+  // warning at once that the chosen output has gone.
   await p.evaluate(() => window.midiStandIn.removeOutput('b'));
-  assert.match(await h.midiNote(p), /"USB MIDI 2" is not connected; messages are kept/);
+  assert.match(await h.midiNote(p), /"USB MIDI 2" has gone; the names now go to the download list/);
+  assert.match(await h.statusLine(p), /^→ USB MIDI 2, gone \|/);
+  assert.equal(await h.statusWarns(p), true);
   assert.match((await labels()).join('|'), /USB MIDI 2 \(not connected\)/);
   await h.press(p, {text: 'third'}, 'Enter');
-  assert.match(await h.statusLine(p), /^Kept in this page .* \| 1 name kept \| last "third"/);
+  assert.match(await h.statusLine(p), /^→ USB MIDI 2, gone \|/, 'the line keeps warning');
+  assert.equal(await h.statusWarns(p), true);
+  assert.match(await p.locator('#download-syx').textContent(), /1 message/, 'kept for the download');
   await p.evaluate(() => window.midiStandIn.addOutput('b', 'USB MIDI 2', 'M'));
   assert.match(await h.statusLine(p), /^→ USB MIDI 2, connected \| no name sent yet/,
                'back when it returns');
@@ -127,11 +132,11 @@ test('the chooser: ports come and go, the choice is remembered, none is a choice
 });
 
 // The line counts only what was handed over; it says "gone" (and warns) when
-// the port says so, before the next name fails. A port that refuses a
-// message still says it is connected: the page's reason tells the rest.
+// the port says so, before the next name fails, or when a send fails first.
 const kFailures = [
+  // Before its port's state-change event: taken for gone at once.
   ['the output refuses the message', (p) => p.evaluate(() => { window.midiStandIn.record.failSends = true; }),
-   /refused the message: the device went away/, 'connected', false],
+   /refused the message: the device went away/, 'gone', true],
   ['the output is disconnected', (p) => p.evaluate(() => window.midiStandIn.disconnect('out-1')),
    /"K2000 cable" was disconnected/, 'gone', true],
 ];
@@ -152,6 +157,23 @@ for (const [what, fail, reason, state, warns] of kFailures) {
     await p.context().close();
   });
 }
+
+test('the one output, used by default, unplugged: the line warns, names go to the download', async () => {
+  const p = await h.openPage(browser, {storage: kConfig});
+  await h.press(p, {text: 'before'}, 'Enter');
+  await p.evaluate(() => window.midiStandIn.removeOutput('out-1'));
+  assert.match(await h.statusLine(p), /^→ K2000 cable, gone \| 1 name sent \| last "before"/);
+  assert.equal(await h.statusWarns(p), true);
+  assert.match(await h.midiNote(p), /"K2000 cable" has gone; the names now go to the download list/);
+  await h.press(p, {text: 'after'}, 'Enter');
+  assert.equal(await h.running(p), true, 'the program goes on');
+  assert.deepEqual(await download(p), h.expectedSyx('after'));
+  await p.evaluate(() => window.midiStandIn.addOutput('out-1', 'K2000 cable'));
+  assert.match(await h.statusLine(p), /^→ K2000 cable, connected \| 1 name sent/, 'back when it returns');
+  assert.equal(await h.statusWarns(p), false);
+  assert.equal(await h.midiNote(p), '');
+  await p.context().close();
+});
 
 test('the status line fits its box: a narrow one keeps where and how many, and widens again', async () => {
   const p = await h.openPage(browser, {storage: kConfig, viewport: {width: 420, height: 900}});

@@ -30,6 +30,10 @@ class MidiOutput {
     this.asked = false;
     this.answered = false;  // the browser has said yes or no
     this.output = null;
+    // The output in use that went away (unplugged, or failed a send before
+    // its port said so), {id, name}: the line warns until it returns or
+    // the user chooses again; meanwhile messages are kept for the download.
+    this.lost = null;
     this.failure = null;  // why the output failed during this run
     this.kept = [];  // messages that went to no output, for the download
     this.undownloaded = 0;  // kept since the last download
@@ -105,6 +109,7 @@ class MidiOutput {
 
   // The ports as they are now: the chooser lists them, the choice follows.
   refresh() {
+    const previous = this.output;
     const outputs = this.outputs();
     const choice = this.remembered();
     let output = null;
@@ -115,6 +120,8 @@ class MidiOutput {
       output = outputs[0];
     }
     this.output = output;
+    if (output) this.lost = null;
+    else if (previous) this.lost = {id: previous.id, name: previous.name};
     this.select.replaceChildren();
     const none = new Option('none: keep messages for download', '');
     this.select.add(none);
@@ -131,6 +138,8 @@ class MidiOutput {
   }
 
   choose(id) {
+    this.lost = null;
+    this.output = null;
     if (id === '') {
       this.remember({id: '', name: ''});
     } else {
@@ -151,6 +160,7 @@ class MidiOutput {
     }
     if (this.output.state !== 'connected') {
       this.failure = `the MIDI output "${this.output.name}" was disconnected`;
+      this.lose();
       return kSendFailed;
     }
     try {
@@ -158,9 +168,18 @@ class MidiOutput {
     } catch (error) {
       this.failure = `the MIDI output "${this.output.name}" refused the message: ${
         error && error.message ? error.message : error}`;
+      this.lose();
       return kSendFailed;
     }
     return kSent;
+  }
+
+  // The output failed a send: it is taken for gone at once, whether or not
+  // its port has said so yet.
+  lose() {
+    this.lost = {id: this.output.id, name: this.output.name};
+    this.output = null;
+    this.tell();
   }
 
   // What became of the name just sent (a send()'s outcome), in words.
@@ -170,15 +189,18 @@ class MidiOutput {
     return `"${name}" was not sent: ${this.failure || 'the MIDI output failed'}.`;
   }
 
-  // A new run: a failed output is tried again.
+  // A new run: a failed output is tried again, if its port is still listed.
   newRun() {
     this.failure = null;
-    this.tell();
+    if (this.access) this.refresh();
+    else this.tell();
   }
 
   // Where messages go, told to the status model, and shown.
   tell() {
-    if (!this.output) {
+    if (!this.output && this.lost) {
+      this.log.outputChanged(kOutputGone, this.lost.id, this.lost.name);
+    } else if (!this.output) {
       this.log.outputChanged(kOutputKept, '', '');
     } else {
       this.log.outputChanged(this.output.state === 'connected' ? kOutputConnected : kOutputGone,
@@ -192,6 +214,7 @@ class MidiOutput {
   why() {
     if (this.problem) return `MIDI: ${this.problem}; messages are kept for download`;
     if (this.output) return '';
+    if (this.lost) return `MIDI: "${this.lost.name}" has gone; the names now go to the download list`;
     const choice = this.remembered();
     if (choice && choice.id) {
       return `MIDI: "${choice.name}" is not connected; messages are kept for download`;
