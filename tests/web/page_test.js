@@ -295,6 +295,56 @@ test('GLYF.CFG stays across a reload until it is forgotten', async () => {
   await p.context().close();
 });
 
+// A second tab on the page, in the same browser context (the same storage).
+async function secondTab(first) {
+  const p = await first.context().newPage();
+  p.errors = [];
+  p.on('pageerror', (e) => p.errors.push(e.message));
+  await p.goto(first.url());
+  await h.settled(p);
+  await h.firstUse(p);
+  return p;
+}
+
+const stored = (p) => p.evaluate(() => localStorage.getItem('glyphcaster.GLYF.CFG'));
+
+test('two tabs: Forget in one stays forgotten through keys in the other', async () => {
+  const one = await h.openPage(browser, {storage: kConfig});
+  const two = await secondTab(one);
+  await h.waitForText(two, kNameTitle, 'the second tab at the kept address');
+  await one.locator('#forget-config').click();
+  await h.press(two, {text: 'still'}, 'Enter', 'Home');
+  assert.equal(await stored(two), null, 'a key in the other tab brought GLYF.CFG back');
+  assert.match(await two.locator('#config-state').textContent(), /none yet/,
+               'the other tab follows the change');
+  assert.equal(await two.evaluate(() => GlyfPage.drive.onDrive()), null,
+               'nor is it on the other tab\'s drive C: for its next start');
+  await two.locator('#screen').focus();
+  await h.press(two, 'Escape', 'Enter');
+  await h.waitForText(two, 'Welcome to Glyphcaster', 'the welcome screen on its next start');
+  await one.context().close();
+});
+
+test('two tabs: one on its welcome screen leaves what the other wrote', async () => {
+  const one = await h.openPage(browser);
+  const two = await secondTab(one);
+  await h.waitForText(two, 'Welcome to Glyphcaster', 'the second tab\'s first visit');
+  await h.press(one, {text: '303'}, 'Enter');
+  await h.waitForText(one, kNameTitle, 'the name window in the first tab');
+  assert.equal(await stored(one), '303\r\n');
+  await h.press(two, 'Home', 'ArrowRight');
+  assert.equal(await stored(two), '303\r\n', 'the welcome screen in the other tab erased it');
+  assert.match(await two.locator('#config-state').textContent(), /"303"/);
+  // The second tab's program writes its own: the first follows.
+  await h.press(two, 'Control+Home', {text: '300'}, 'Enter');
+  await h.waitForText(two, kNameTitle, 'the name window in the second tab');
+  assert.equal(await stored(one), '300\r\n');
+  await one.waitForFunction(() => /"300"/.test(document.getElementById('config-state').textContent),
+                            null, {timeout: h.kWaitMs});
+  assert.deepEqual(one.errors.concat(two.errors), []);
+  await one.context().close();
+});
+
 test('a browser that keeps no storage for the page: GLYF.CFG lasts as long as the page', async () => {
   const p = await h.openPage(browser, {storage: null});
   await p.context().addInitScript(() => {

@@ -56,7 +56,6 @@ const GlyfPage = {
       this.firstScreenShown = true;
       performance.mark('glyphcaster-first-screen');
     }
-    if (this.drive.keep()) this.showConfig();
   },
 
   async nextKey(name, nameBytes) {
@@ -186,7 +185,7 @@ const GlyfPage = {
       note: document.getElementById('midi-note'),
       download: document.getElementById('download-syx'),
     }, storage, statusModel);
-    this.drive = new DriveStorage(Module.FS, storage);
+    this.drive = new DriveStorage(Module.FS, storage, () => this.showConfig());
     const adapter = document.getElementById('adapter');
     adapter.value = this.mono() ? 'mono' : 'colour';
     adapter.addEventListener('change', () => {
