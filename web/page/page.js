@@ -173,6 +173,7 @@ const GlyfPage = {
       log: document.getElementById('announcements'),
     }, Module._GlyfScreenRows());
     this.speaker = new PcSpeaker(document.getElementById('sound'), storage);
+    followReducedMotion(this.painter);
     window.addEventListener('resize', fit);
     fit();
     letFocusLeave(screen);
