@@ -65,6 +65,16 @@ class DriveStorage {
       if (stream.glyfWritten && stream.path === kConfigPath) this.keep();
       return result;
     };
+    // The program deletes or renames files too (an empty GLYF.CFG, say):
+    // the stored copy follows the drive then as well.
+    for (const name of ['unlink', 'rename']) {
+      const call = fs[name];
+      fs[name] = (...args) => {
+        const result = call.apply(fs, args);
+        if (!this.placing) this.keep();
+        return result;
+      };
+    }
   }
 
   // Puts text (or no file, for null) on the drive.
@@ -115,7 +125,7 @@ class DriveStorage {
 
   forget() {
     this.setStored(null);
-    if (this.onDrive() !== null) this.fs.unlink(kConfigPath);
+    this.place(null);
   }
 
   // The first line, as a person reads it.
