@@ -29,7 +29,10 @@ async function accessibleText(page) {
     assert.ok(log, 'the page has a live region');
     const live = log.properties.find((p) => p.name === 'live');
     assert.equal(live && live.value.value, 'polite');
-    return {all: texts(nodes[0]).join('\n'), news: texts(log).join('\n')};
+    const app = nodes.find((n) => n.role && n.role.value === 'application');
+    const screen = {name: app.name ? app.name.value : '',
+                    description: app.description ? app.description.value : ''};
+    return {all: texts(nodes[0]).join('\n'), news: texts(log).join('\n'), screen};
   } finally {
     await cdp.detach();
   }
@@ -52,6 +55,9 @@ test('the welcome screen and the typed name reach the accessibility tree', async
   await h.press(p, 'Enter', {text: 'Piano'});
   await waitForAccessible(p, /Field: "Piano", cursor at 6 of 16, overwrite mode\./, 'all',
                           'the field and its cursor');
+  const screen = (await accessibleText(p)).screen;
+  assert.match(screen.name, /Ctrl\+F6 leaves it/, 'the way out is told with the screen');
+  assert.match(screen.description, /Field: "Piano"/, 'the field describes the screen');
   await h.press(p, 'Home', 'Insert');
   await waitForAccessible(p, /Field: "Piano", cursor at 1 of 16, insert mode\./, 'all',
                           'the cursor moved, insert mode');
