@@ -137,7 +137,7 @@ const kFailures = [
   // Before its port's state-change event: taken for gone at once.
   ['the output refuses the message', (p) => p.evaluate(() => { window.midiStandIn.record.failSends = true; }),
    /refused the message: the device went away/, 'gone', true],
-  ['the output is disconnected', (p) => p.evaluate(() => window.midiStandIn.disconnect('out-1')),
+  ['the output is unplugged, its port not yet told', (p) => p.evaluate(() => window.midiStandIn.disconnectUntold('out-1')),
    /"K2000 cable" was disconnected/, 'gone', true],
 ];
 for (const [what, fail, reason, state, warns] of kFailures) {
@@ -158,22 +158,29 @@ for (const [what, fail, reason, state, warns] of kFailures) {
   });
 }
 
-test('the one output, used by default, unplugged: the line warns, names go to the download', async () => {
-  const p = await h.openPage(browser, {storage: kConfig});
-  await h.press(p, {text: 'before'}, 'Enter');
-  await p.evaluate(() => window.midiStandIn.removeOutput('out-1'));
-  assert.match(await h.statusLine(p), /^→ K2000 cable, gone \| 1 name sent \| last "before"/);
-  assert.equal(await h.statusWarns(p), true);
-  assert.match(await h.midiNote(p), /"K2000 cable" has gone; the names now go to the download list/);
-  await h.press(p, {text: 'after'}, 'Enter');
-  assert.equal(await h.running(p), true, 'the program goes on');
-  assert.deepEqual(await download(p), h.expectedSyx('after'));
-  await p.evaluate(() => window.midiStandIn.addOutput('out-1', 'K2000 cable'));
-  assert.match(await h.statusLine(p), /^→ K2000 cable, connected \| 1 name sent/, 'back when it returns');
-  assert.equal(await h.statusWarns(p), false);
-  assert.equal(await h.midiNote(p), '');
-  await p.context().close();
-});
+// How an unplugged port shows: gone from the list, or listed as disconnected.
+const kUnplugs = [
+  ['taken from the list', (p) => p.evaluate(() => window.midiStandIn.removeOutput('out-1'))],
+  ['listed as disconnected', (p) => p.evaluate(() => window.midiStandIn.disconnect('out-1'))],
+];
+for (const [how, unplug] of kUnplugs) {
+  test(`the one output, used by default, unplugged (${how}): the line warns, names go to the download`, async () => {
+    const p = await h.openPage(browser, {storage: kConfig});
+    await h.press(p, {text: 'before'}, 'Enter');
+    await unplug(p);
+    assert.match(await h.statusLine(p), /^→ K2000 cable, gone \| 1 name sent \| last "before"/);
+    assert.equal(await h.statusWarns(p), true);
+    assert.match(await h.midiNote(p), /"K2000 cable" has gone; the names now go to the download list/);
+    await h.press(p, {text: 'after'}, 'Enter');
+    assert.equal(await h.running(p), true, 'the program goes on');
+    assert.deepEqual(await download(p), h.expectedSyx('after'));
+    await p.evaluate(() => window.midiStandIn.addOutput('out-1', 'K2000 cable'));
+    assert.match(await h.statusLine(p), /^→ K2000 cable, connected \| 1 name sent/, 'back when it returns');
+    assert.equal(await h.statusWarns(p), false);
+    assert.equal(await h.midiNote(p), '');
+    await p.context().close();
+  });
+}
 
 test('the status line fits its box: a narrow one keeps where and how many, and widens again', async () => {
   const p = await h.openPage(browser, {storage: kConfig, viewport: {width: 420, height: 900}});

@@ -103,8 +103,10 @@ class MidiOutput {
     if (this.storage) this.storage.setItem(kOutputChoiceKey, JSON.stringify(choice));
   }
 
+  // The outputs there now: a port unplugged may stay listed, disconnected.
   outputs() {
-    return this.access ? [...this.access.outputs.values()] : [];
+    return this.access ? [...this.access.outputs.values()].filter((o) => o.state !== 'disconnected')
+                       : [];
   }
 
   // The ports as they are now: the chooser lists them, the choice follows.
