@@ -15,6 +15,7 @@
 
 #include "app/glyf.h"
 #include "frontend/front_end.h"
+#include "frontend/name_reading.h"
 #include "frontend/program_run.h"
 #include "frontend/run_report.h"
 #include "pc/sim/cp437.h"
@@ -48,9 +49,10 @@ EM_ASYNC_JS(int, JsNextKey, (char* name, int name_bytes),
 // A key typed ahead, or -1 when none waits.
 EM_JS(int, JsTypedAhead, (char* name, int name_bytes),
       { return GlyfPage.typedAhead(name, name_bytes); });
-// A whole MIDI message: what became of it, a web::SendOutcome.
-EM_JS(int, JsSend, (const std::uint8_t* bytes, int count),
-      { return GlyfPage.send(HEAPU8.slice(bytes, bytes + count)); });
+// A whole MIDI message and the name it carries (for the page's words):
+// what became of it, a web::SendOutcome.
+EM_JS(int, JsSend, (const std::uint8_t* bytes, int count, const char* name),
+      { return GlyfPage.send(HEAPU8.slice(bytes, bytes + count), UTF8ToString(name)); });
 // The status line has news for the page to show.
 EM_JS(void, JsStatusChanged, (), { GlyfPage.statusChanged(); });
 EM_JS(void, JsBeep, (), { GlyfPage.beep(); });
@@ -103,8 +105,9 @@ class Page : public frontend::FrontEnd, public frontend::MessageSink {
   void Beeped() override { JsBeep(); }
 
   frontend::Handed Hand(const std::vector<std::uint8_t>& message) override {
-    auto outcome =
-        static_cast<web::SendOutcome>(JsSend(message.data(), static_cast<int>(message.size())));
+    std::string name = frontend::NameInMessage(message).value_or("");
+    auto outcome = static_cast<web::SendOutcome>(
+        JsSend(message.data(), static_cast<int>(message.size()), name.c_str()));
     frontend::Handed handed = Status().Taken(outcome);
     if (handed.failed) {
       std::array<char, kFailureBytes> text{};

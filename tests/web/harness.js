@@ -89,7 +89,16 @@ async function openPage(browser, options = {}) {
   page.errors = errors;
   await page.goto(options.url || url.pathToFileURL(pagePath()).href);
   await settled(page);
+  if (!options.noGesture) await firstUse(page);
   return page;
+}
+
+// The user's first click on the screen, which asks for MIDI; until the
+// browser has answered.
+async function firstUse(page) {
+  await page.locator('#screen').click();
+  await page.waitForFunction(() => GlyfPage.midi.answered, null, {timeout: kWaitMs});
+  await settled(page);
 }
 
 // Until the program waits for a key with every key taken, or has ended.
@@ -201,7 +210,7 @@ async function screenshot(page, name) {
 }
 
 module.exports = {
-  kWaitMs, kVersion, launch, openPage, settled, running, press, screen, row, waitForText,
+  kWaitMs, kVersion, launch, openPage, firstUse, settled, running, press, screen, row, waitForText,
   statusLine, statusWarns, midiNote, sends, sentBytes, expectedSyx, servePage, screenshot,
   artefactsFolder,
 };

@@ -59,6 +59,10 @@ function installMidiStandIn(config) {
       port.state = 'disconnected';
       changed(port);
     },
+    // Unplugged, with its state-change event not yet come.
+    disconnectUntold(id) {
+      outputs.get(id).state = 'disconnected';
+    },
   };
   for (const o of config.outputs || []) window.midiStandIn.addOutput(o.id, o.name, o.manufacturer);
 

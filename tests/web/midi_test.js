@@ -52,6 +52,28 @@ for (const [what, options, message] of kNoMidi) {
   });
 }
 
+// What the user does first on the page: (what, how) -- it asks for MIDI.
+const kFirstUses = [
+  ['a click on the screen', (p) => p.locator('#screen').click()],
+  ['a key in the screen', (p) => h.press(p, {text: 'x'})],
+];
+for (const [what, use] of kFirstUses) {
+  test(`MIDI is asked for at ${what}, never on load`, async () => {
+    const p = await h.openPage(browser, {storage: kConfig, noGesture: true});
+    // Time for a page that asks on load to have asked.
+    await new Promise((r) => setTimeout(r, 500));
+    assert.equal(await p.evaluate(() => window.midiStandIn.record.requests), 0, 'asked on load');
+    assert.match(await h.midiNote(p), /asked for at the first click or key on the screen/);
+    await use(p);
+    await p.waitForFunction(() => GlyfPage.midi.answered, null, {timeout: h.kWaitMs});
+    assert.equal(await p.evaluate(() => window.midiStandIn.record.requests), 1);
+    assert.equal(await h.midiNote(p), '', 'the one output is taken');
+    await h.press(p, 'Enter', {text: 'again'}, 'Tab');
+    assert.equal(await p.evaluate(() => window.midiStandIn.record.requests), 1, 'asked once');
+    await p.context().close();
+  });
+}
+
 test('the chooser: ports come and go, the choice is remembered, none is a choice', async () => {
   const outputs = [{id: 'a', name: 'USB MIDI 1'}, {id: 'b', name: 'USB MIDI 2', manufacturer: 'M'}];
   const p = await h.openPage(browser, {storage: kConfig, outputs});
@@ -78,15 +100,21 @@ test('the chooser: ports come and go, the choice is remembered, none is a choice
   p.on('dialog', (d) => { asked.push(d.type()); d.accept(); });
   await p.reload();
   await h.settled(p);
+  await h.firstUse(p);
   assert.deepEqual(asked, ['beforeunload'], 'leaving with a kept message asks first');
   assert.equal(await p.locator('#midi-output').inputValue(), 'b', 'the choice is remembered');
 
-  // Ports come and go while the program waits for a key: the line follows.
+  // Ports come and go while the program waits for a key: the line follows,
+  // warning at once that the chosen output has gone.
   await p.evaluate(() => window.midiStandIn.removeOutput('b'));
-  assert.match(await h.midiNote(p), /"USB MIDI 2" is not connected; messages are kept/);
+  assert.match(await h.midiNote(p), /"USB MIDI 2" has gone; the names now go to the download list/);
+  assert.match(await h.statusLine(p), /^→ USB MIDI 2, gone \|/);
+  assert.equal(await h.statusWarns(p), true);
   assert.match((await labels()).join('|'), /USB MIDI 2 \(not connected\)/);
   await h.press(p, {text: 'third'}, 'Enter');
-  assert.match(await h.statusLine(p), /^Kept in this page .* \| 1 name kept \| last "third"/);
+  assert.match(await h.statusLine(p), /^→ USB MIDI 2, gone \|/, 'the line keeps warning');
+  assert.equal(await h.statusWarns(p), true);
+  assert.match(await p.locator('#download-syx').textContent(), /1 message/, 'kept for the download');
   await p.evaluate(() => window.midiStandIn.addOutput('b', 'USB MIDI 2', 'M'));
   assert.match(await h.statusLine(p), /^→ USB MIDI 2, connected \| no name sent yet/,
                'back when it returns');
@@ -97,18 +125,19 @@ test('the chooser: ports come and go, the choice is remembered, none is a choice
   await p.locator('#midi-output').selectOption('');
   await p.reload();  // all downloaded: nothing to ask
   await h.settled(p);
+  await h.firstUse(p);
   assert.deepEqual(asked, ['beforeunload']);
   assert.match(await h.midiNote(p), /no output chosen/, '"none" is remembered too');
   await p.context().close();
 });
 
 // The line counts only what was handed over; it says "gone" (and warns) when
-// the port says so, before the next name fails. A port that refuses a
-// message still says it is connected: the page's reason tells the rest.
+// the port says so, before the next name fails, or when a send fails first.
 const kFailures = [
+  // Before its port's state-change event: taken for gone at once.
   ['the output refuses the message', (p) => p.evaluate(() => { window.midiStandIn.record.failSends = true; }),
-   /refused the message: the device went away/, 'connected', false],
-  ['the output is disconnected', (p) => p.evaluate(() => window.midiStandIn.disconnect('out-1')),
+   /refused the message: the device went away/, 'gone', true],
+  ['the output is unplugged, its port not yet told', (p) => p.evaluate(() => window.midiStandIn.disconnectUntold('out-1')),
    /"K2000 cable" was disconnected/, 'gone', true],
 ];
 for (const [what, fail, reason, state, warns] of kFailures) {
@@ -125,6 +154,30 @@ for (const [what, fail, reason, state, warns] of kFailures) {
                  new RegExp(`^→ K2000 cable, ${state} \\| 1 name sent \\| last "went out"`));
     assert.equal(await h.statusWarns(p), warns);
     assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx('went out'));
+    await p.context().close();
+  });
+}
+
+// How an unplugged port shows: gone from the list, or listed as disconnected.
+const kUnplugs = [
+  ['taken from the list', (p) => p.evaluate(() => window.midiStandIn.removeOutput('out-1'))],
+  ['listed as disconnected', (p) => p.evaluate(() => window.midiStandIn.disconnect('out-1'))],
+];
+for (const [how, unplug] of kUnplugs) {
+  test(`the one output, used by default, unplugged (${how}): the line warns, names go to the download`, async () => {
+    const p = await h.openPage(browser, {storage: kConfig});
+    await h.press(p, {text: 'before'}, 'Enter');
+    await unplug(p);
+    assert.match(await h.statusLine(p), /^→ K2000 cable, gone \| 1 name sent \| last "before"/);
+    assert.equal(await h.statusWarns(p), true);
+    assert.match(await h.midiNote(p), /"K2000 cable" has gone; the names now go to the download list/);
+    await h.press(p, {text: 'after'}, 'Enter');
+    assert.equal(await h.running(p), true, 'the program goes on');
+    assert.deepEqual(await download(p), h.expectedSyx('after'));
+    await p.evaluate(() => window.midiStandIn.addOutput('out-1', 'K2000 cable'));
+    assert.match(await h.statusLine(p), /^→ K2000 cable, connected \| 1 name sent/, 'back when it returns');
+    assert.equal(await h.statusWarns(p), false);
+    assert.equal(await h.midiNote(p), '');
     await p.context().close();
   });
 }

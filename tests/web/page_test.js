@@ -114,14 +114,10 @@ test('every key of the field: editing keys, the twenty exit keys, refused keys b
     await waitForField(p, '', `${k} to send the name`);
     names.push(name);
   }
-  // Keys the field does not take beep and change nothing: F1-F10 with Shift,
-  // Ctrl or Alt are keys of their own to the PC, and Ctrl+Shift+Tab is
-  // Ctrl+Tab, not Shift+Tab, as the BIOS lets Ctrl win.
+  // Keys the field does not take beep and change nothing (the keys it only
+  // refuses that the browser has a use for are the browser's: see below).
   const beepsBefore = await p.evaluate(() => window.beepsHeard);
-  const refused = [];
-  for (const held of ['Shift', 'Control', 'Alt'])
-    for (let n = 1; n <= 10; ++n) refused.push(`${held}+F${n}`);
-  refused.push('Control+Tab', 'Control+Shift+Tab', {text: '~'}, 'ArrowLeft');
+  const refused = [{text: '~'}, 'ArrowLeft', {text: '~'}];
   await h.press(p, ...refused, {text: 'end'});
   await waitForField(p, 'end', 'the field after the refused keys');
   await h.press(p, 'Enter');
@@ -159,10 +155,8 @@ test('keys the browser would act on stay with the program while the screen has f
     window.pageMark = 'still this page';
   });
   const browserKeys = ['F1', 'F5', 'Control+a', 'Control+g', 'Backspace', 'Tab'];
-  // Ctrl+F5 reloads, Shift+F10 opens the context menu, Alt+F opens the menu,
   // Ctrl+Backspace, Page Up/Down and Ctrl+Home/End scroll or edit.
-  const fieldKeys = ['Control+F5', 'Shift+F10', 'Alt+F4', 'Control+F1', 'Shift+F3', 'Alt+f',
-                     'Control+Backspace', 'PageUp', 'PageDown', 'Control+Home', 'Control+End'];
+  const fieldKeys = ['Control+Backspace', 'PageUp', 'PageDown', 'Control+Home', 'Control+End'];
   for (const k of [...browserKeys, ...fieldKeys, 'F12']) await h.press(p, k);
   const kept = await p.evaluate(() => Object.fromEntries(window.keyEvents.map(
     (e) => [`${e.ctrlKey ? 'Control+' : ''}${e.shiftKey ? 'Shift+' : ''}${e.altKey ? 'Alt+' : ''}${
@@ -186,6 +180,99 @@ test('keys the browser would act on stay with the program while the screen has f
   await p.context().close();
 });
 
+// A keydown as the browser makes it for a Playwright key name ('Control+='),
+// dispatched on the screen: whether the page kept it from the browser.
+async function keptByPage(page, name) {
+  const parts = name.split('+').filter((x, i, all) => x !== '' || i === all.length - 1);
+  let key = parts.pop() || '+';
+  const held = new Set(parts);
+  const codes = {'=': 'Equal', '-': 'Minus', '0': 'Digit0', ' ': 'Space'};
+  let code = key;
+  if (/^[a-z]$/i.test(key)) {
+    code = `Key${key.toUpperCase()}`;
+    key = held.has('Shift') ? key.toUpperCase() : key.toLowerCase();
+  } else if (key in codes) {
+    code = codes[key];
+  }
+  const init = {key, code, ctrlKey: held.has('Control'), shiftKey: held.has('Shift'),
+                altKey: held.has('Alt'), bubbles: true, cancelable: true};
+  const prevented = await page.evaluate((i) => {
+    const event = new KeyboardEvent('keydown', i);
+    document.getElementById('screen').dispatchEvent(event);
+    return event.defaultPrevented;
+  }, init);
+  await h.settled(page);
+  return prevented;
+}
+
+// (key, kept by the page for the program: true; left to the browser: false)
+const kBrowserKeyTable = [
+  ['Enter', true], ['Control+Enter', true], ['Tab', true], ['Shift+Tab', true], ['ArrowUp', true],
+  ['ArrowDown', true], ['PageUp', true], ['PageDown', true], ['Control+g', true],
+  ['Control+a', true], ['F1', true], ['F5', true], ['F10', true], ['ArrowLeft', true],
+  ['ArrowRight', true], ['Home', true], ['End', true], ['Insert', true], ['Delete', true],
+  ['Backspace', true], ['Control+Home', true], ['Control+End', true],
+  ['Control+Backspace', true], ['x', true], ['Shift+X', true], ['~', true],
+  ['Control+=', false], ['Control+-', false], ['Control+0', false], ['Control+f', false],
+  ['Control+p', false], ['Control+s', false], ['Control+r', false], ['Control+v', false],
+  ['Shift+Insert', false], ['Alt+ArrowLeft', false], ['Alt+ArrowRight', false],
+  ['F11', false], ['F12', false], ['Control+Shift+I', false], ['Control+Shift+J', false],
+  ['Control+F5', false], ['Shift+F10', false], ['Control+F1', false], ['Shift+F3', false],
+  ['Alt+F4', false], ['Alt+f', false], ['Control+Tab', false],
+];
+
+test('the page keeps only the keys the program acts on', async () => {
+  const p = await h.openPage(browser, {storage: kConfig});
+  for (const [key, kept] of kBrowserKeyTable) {
+    const before = {beeps: await p.evaluate(() => window.beepsHeard), shown: await h.screen(p)};
+    assert.equal(await keptByPage(p, key), kept,
+                 `${key} is ${kept ? 'kept by the page' : 'left to the browser'}`);
+    if (kept) continue;
+    assert.equal(await p.evaluate(() => window.beepsHeard), before.beeps, `${key} beeps`);
+    assert.deepEqual(await h.screen(p), before.shown, `${key} reached the program`);
+  }
+  assert.equal(await h.running(p), true);
+  await p.context().close();
+});
+
+test('no keyboard trap: Ctrl+F6 leaves the running screen, Tab once it has ended', async () => {
+  const p = await h.openPage(browser, {storage: kConfig});
+  const focused = () => p.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+  await h.press(p, 'Tab');
+  assert.equal(await focused(), 'screen', 'Tab is a send key while the program runs');
+  await p.keyboard.press('Control+F6');
+  assert.notEqual(await focused(), 'screen', 'Ctrl+F6 moves the focus on');
+  await p.locator('#screen').focus();
+  await p.keyboard.press('Control+Shift+F6');
+  assert.notEqual(await focused(), 'screen', 'Ctrl+Shift+F6 moves the focus back');
+  await p.locator('#screen').focus();
+  assert.equal((await h.sends(p)).length, 1, 'the leave keys reach no program');
+  await h.press(p, 'Escape');
+  assert.equal(await h.running(p), false);
+  await p.locator('#screen').focus();
+  await p.keyboard.press('Tab');
+  assert.notEqual(await focused(), 'screen', 'Tab moves on after the end');
+  await p.locator('#screen').focus();
+  await p.keyboard.press('Shift+Tab');
+  assert.notEqual(await focused(), 'screen', 'Shift+Tab moves back after the end');
+  assert.match(await p.locator('#help').textContent(), /Ctrl\+F6/);
+  await p.context().close();
+});
+
+test('a paste into the screen is typed: each line a name, sent by its line break', async () => {
+  const p = await h.openPage(browser, {storage: kConfig});
+  await p.evaluate(() => {
+    const data = new DataTransfer();
+    data.setData('text/plain', 'Piano 1\r\nWarm Pad\nStrings');
+    document.getElementById('screen').dispatchEvent(
+      new ClipboardEvent('paste', {clipboardData: data, bubbles: true, cancelable: true}));
+  });
+  await h.settled(p);
+  await waitForField(p, 'Strings', 'the last line, not yet sent');
+  assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx('Piano 1', 'Warm Pad'));
+  await p.context().close();
+});
+
 test('GLYF.CFG stays across a reload until it is forgotten', async () => {
   const p = await h.openPage(browser);
   await h.waitForText(p, 'Welcome to Glyphcaster', 'the first visit');
@@ -206,6 +293,56 @@ test('GLYF.CFG stays across a reload until it is forgotten', async () => {
   await h.settled(p);
   await h.waitForText(p, 'Welcome to Glyphcaster', 'the welcome screen once forgotten');
   await p.context().close();
+});
+
+// A second tab on the page, in the same browser context (the same storage).
+async function secondTab(first) {
+  const p = await first.context().newPage();
+  p.errors = [];
+  p.on('pageerror', (e) => p.errors.push(e.message));
+  await p.goto(first.url());
+  await h.settled(p);
+  await h.firstUse(p);
+  return p;
+}
+
+const stored = (p) => p.evaluate(() => localStorage.getItem('glyphcaster.GLYF.CFG'));
+
+test('two tabs: Forget in one stays forgotten through keys in the other', async () => {
+  const one = await h.openPage(browser, {storage: kConfig});
+  const two = await secondTab(one);
+  await h.waitForText(two, kNameTitle, 'the second tab at the kept address');
+  await one.locator('#forget-config').click();
+  await h.press(two, {text: 'still'}, 'Enter', 'Home');
+  assert.equal(await stored(two), null, 'a key in the other tab brought GLYF.CFG back');
+  assert.match(await two.locator('#config-state').textContent(), /none yet/,
+               'the other tab follows the change');
+  assert.equal(await two.evaluate(() => GlyfPage.drive.onDrive()), null,
+               'nor is it on the other tab\'s drive C: for its next start');
+  await two.locator('#screen').focus();
+  await h.press(two, 'Escape', 'Enter');
+  await h.waitForText(two, 'Welcome to Glyphcaster', 'the welcome screen on its next start');
+  await one.context().close();
+});
+
+test('two tabs: one on its welcome screen leaves what the other wrote', async () => {
+  const one = await h.openPage(browser);
+  const two = await secondTab(one);
+  await h.waitForText(two, 'Welcome to Glyphcaster', 'the second tab\'s first visit');
+  await h.press(one, {text: '303'}, 'Enter');
+  await h.waitForText(one, kNameTitle, 'the name window in the first tab');
+  assert.equal(await stored(one), '303\r\n');
+  await h.press(two, 'Home', 'ArrowRight');
+  assert.equal(await stored(two), '303\r\n', 'the welcome screen in the other tab erased it');
+  assert.match(await two.locator('#config-state').textContent(), /"303"/);
+  // The second tab's program writes its own: the first follows.
+  await h.press(two, 'Control+Home', {text: '300'}, 'Enter');
+  await h.waitForText(two, kNameTitle, 'the name window in the second tab');
+  assert.equal(await stored(one), '300\r\n');
+  await one.waitForFunction(() => /"300"/.test(document.getElementById('config-state').textContent),
+                            null, {timeout: h.kWaitMs});
+  assert.deepEqual(one.errors.concat(two.errors), []);
+  await one.context().close();
 });
 
 test('a browser that keeps no storage for the page: GLYF.CFG lasts as long as the page', async () => {

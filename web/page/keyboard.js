@@ -12,10 +12,6 @@ const kNamedKeys = new Set([
   'F6', 'F7', 'F8', 'F9', 'F10', 'F11', 'F12',
 ]);
 
-// Keys the page leaves to the browser: the program has no use for F11 and
-// F12, and they give full screen and the developer tools.
-const kBrowserKeys = new Set(['F11', 'F12']);
-
 // The US character of each key position a PC scan code stands for.
 const kUsCharacters = {
   Minus: '-', Equal: '=', BracketLeft: '[', BracketRight: ']', Semicolon: ';', Quote: "'",
@@ -60,16 +56,17 @@ function browserKeyOf(event) {
 
 // Takes the keys of a focusable element for the PC while it has the focus,
 // keeping the browser's own shortcuts (F1 help, F5 reload, Ctrl+A, Ctrl+G,
-// Backspace, Tab) from acting on them. onKey(key) gets each key.
+// Backspace, Tab) from acting on them. onKey(key) gets each key for which
+// keeps(key) is true; the others are the browser's.
 class PcKeyboard {
-  constructor(element, onKey) {
+  constructor(element, onKey, keeps) {
     element.addEventListener('keydown', (event) => {
       if (event.key === 'Alt' || event.key === 'AltGraph') {
         event.preventDefault();  // a lone Alt would move the focus to the browser's menu
         return;
       }
       const key = browserKeyOf(event);
-      if (key === null || kBrowserKeys.has(key.name)) return;
+      if (key === null || !keeps(key)) return;
       event.preventDefault();
       onKey(key);
     });

@@ -23,8 +23,17 @@ class MidiOutput {
     this.log = log;
     this.storage = storage;  // localStorage, or null where the browser keeps nothing
     this.access = null;
-    this.problem = 'asking the browser for MIDI…';
+    // MIDI is asked for at the user's first click or key in the screen
+    // (askOnFirstUse): a permission prompt at load, unasked, is one the
+    // user has no reason to expect.
+    this.problem = 'asked for at the first click or key on the screen';
+    this.asked = false;
+    this.answered = false;  // the browser has said yes or no
     this.output = null;
+    // The output in use that went away (unplugged, or failed a send before
+    // its port said so), {id, name}: the line warns until it returns or
+    // the user chooses again; meanwhile messages are kept for the download.
+    this.lost = null;
     this.failure = null;  // why the output failed during this run
     this.kept = [];  // messages that went to no output, for the download
     this.undownloaded = 0;  // kept since the last download
@@ -41,13 +50,33 @@ class MidiOutput {
     this.tell();
   }
 
+  // Asks for MIDI at the first click or key in element.
+  askOnFirstUse(element) {
+    const ask = () => {
+      element.removeEventListener('mousedown', ask, true);
+      element.removeEventListener('keydown', ask, true);
+      this.start();
+    };
+    element.addEventListener('mousedown', ask, true);
+    element.addEventListener('keydown', ask, true);
+  }
+
   // Asks for MIDI with system exclusive: the browser's permission prompt.
   async start() {
+    if (this.asked) return;
+    this.asked = true;
+    await this.ask();
+    this.answered = true;
+  }
+
+  async ask() {
     if (!navigator.requestMIDIAccess) {
       this.problem = 'this browser has no Web MIDI (Chrome, Edge and Opera have it)';
       this.tell();
       return;
     }
+    this.problem = 'asking the browser for MIDI…';
+    this.tell();
     try {
       this.access = await navigator.requestMIDIAccess({sysex: true});
     } catch (error) {
@@ -74,12 +103,15 @@ class MidiOutput {
     if (this.storage) this.storage.setItem(kOutputChoiceKey, JSON.stringify(choice));
   }
 
+  // The outputs there now: a port unplugged may stay listed, disconnected.
   outputs() {
-    return this.access ? [...this.access.outputs.values()] : [];
+    return this.access ? [...this.access.outputs.values()].filter((o) => o.state !== 'disconnected')
+                       : [];
   }
 
   // The ports as they are now: the chooser lists them, the choice follows.
   refresh() {
+    const previous = this.output;
     const outputs = this.outputs();
     const choice = this.remembered();
     let output = null;
@@ -90,6 +122,8 @@ class MidiOutput {
       output = outputs[0];
     }
     this.output = output;
+    if (output) this.lost = null;
+    else if (previous) this.lost = {id: previous.id, name: previous.name};
     this.select.replaceChildren();
     const none = new Option('none: keep messages for download', '');
     this.select.add(none);
@@ -106,6 +140,8 @@ class MidiOutput {
   }
 
   choose(id) {
+    this.lost = null;
+    this.output = null;
     if (id === '') {
       this.remember({id: '', name: ''});
     } else {
@@ -126,6 +162,7 @@ class MidiOutput {
     }
     if (this.output.state !== 'connected') {
       this.failure = `the MIDI output "${this.output.name}" was disconnected`;
+      this.lose();
       return kSendFailed;
     }
     try {
@@ -133,20 +170,39 @@ class MidiOutput {
     } catch (error) {
       this.failure = `the MIDI output "${this.output.name}" refused the message: ${
         error && error.message ? error.message : error}`;
+      this.lose();
       return kSendFailed;
     }
     return kSent;
   }
 
-  // A new run: a failed output is tried again.
+  // The output failed a send: it is taken for gone at once, whether or not
+  // its port has said so yet.
+  lose() {
+    this.lost = {id: this.output.id, name: this.output.name};
+    this.output = null;
+    this.tell();
+  }
+
+  // What became of the name just sent (a send()'s outcome), in words.
+  describeSend(outcome, name) {
+    if (outcome === kSent) return `"${name}" sent to ${this.output.name}.`;
+    if (outcome === kSendKept) return `"${name}" kept for the .syx download.`;
+    return `"${name}" was not sent: ${this.failure || 'the MIDI output failed'}.`;
+  }
+
+  // A new run: a failed output is tried again, if its port is still listed.
   newRun() {
     this.failure = null;
-    this.tell();
+    if (this.access) this.refresh();
+    else this.tell();
   }
 
   // Where messages go, told to the status model, and shown.
   tell() {
-    if (!this.output) {
+    if (!this.output && this.lost) {
+      this.log.outputChanged(kOutputGone, this.lost.id, this.lost.name);
+    } else if (!this.output) {
       this.log.outputChanged(kOutputKept, '', '');
     } else {
       this.log.outputChanged(this.output.state === 'connected' ? kOutputConnected : kOutputGone,
@@ -160,6 +216,7 @@ class MidiOutput {
   why() {
     if (this.problem) return `MIDI: ${this.problem}; messages are kept for download`;
     if (this.output) return '';
+    if (this.lost) return `MIDI: "${this.lost.name}" has gone; the names now go to the download list`;
     const choice = this.remembered();
     if (choice && choice.id) {
       return `MIDI: "${choice.name}" is not connected; messages are kept for download`;

@@ -5,8 +5,6 @@
 
 const kAdapterKey = 'glyphcaster.adapter';
 const kKeyNameBytes = 16;  // web/main.cc's buffer for a key's name
-const kBeepHz = 896;
-const kBeepSeconds = 0.2;
 
 // glyf's status model, kept by web/main.cc for the page's life. Its entries
 // are called directly: while a run waits for a key, ccall would take the
@@ -43,7 +41,8 @@ const GlyfPage = {
   running: false,
   waitingForKey: false,
   exitStatus: null,
-  audio: null,
+  speaker: null,
+  screenText: null,
   storage: null,
   firstScreenShown: false,
   report: '',
@@ -52,11 +51,11 @@ const GlyfPage = {
 
   show(cells, row, column, shape) {
     this.painter.show(cells, row, column, shape);
+    this.screenText.show(this.painter);
     if (!this.firstScreenShown) {
       this.firstScreenShown = true;
       performance.mark('glyphcaster-first-screen');
     }
-    if (this.drive.keep()) this.showConfig();
   },
 
   async nextKey(name, nameBytes) {
@@ -75,8 +74,10 @@ const GlyfPage = {
     return (key.character << 3) | (key.alt ? 4 : 0) | (key.ctrl ? 2 : 0) | (key.shift ? 1 : 0);
   },
 
-  send(bytes) {
-    return this.midi.send(bytes);
+  send(bytes, name) {
+    const outcome = this.midi.send(bytes);
+    this.screenText.announce(this.midi.describeSend(outcome, name));
+    return outcome;
   },
 
   statusChanged() {
@@ -84,19 +85,8 @@ const GlyfPage = {
   },
 
   beep() {
-    try {
-      if (!this.audio) this.audio = new AudioContext();
-      const oscillator = this.audio.createOscillator();
-      const gain = this.audio.createGain();
-      oscillator.type = 'square';
-      oscillator.frequency.value = kBeepHz;
-      gain.gain.value = 0.05;
-      oscillator.connect(gain).connect(this.audio.destination);
-      oscillator.start();
-      oscillator.stop(this.audio.currentTime + kBeepSeconds);
-    } catch {
-      // No sound for the page: the PC's speaker stays silent.
-    }
+    this.screenText.announce('Key refused (the PC beeps).');
+    this.speaker.beep();
   },
 
   sendFailure(text, textBytes) {
@@ -118,6 +108,13 @@ const GlyfPage = {
     const waiter = this.keyWaiter;
     this.keyWaiter = null;
     if (waiter) waiter();
+  },
+
+  // While the program runs, the keys it acts on; after its end only Enter,
+  // which starts it again.
+  keeps(key) {
+    if (this.running) return programActsOn(key);
+    return key.name === 'Enter' && !key.shift && !key.ctrl && !key.alt;
   },
 
   mono() {
@@ -152,6 +149,7 @@ const GlyfPage = {
     if (status >= 0) lines.push(`The program has ended (exit status ${status}).`);
     if (this.report) lines.push(this.report);
     document.getElementById('ended-reason').textContent = lines.join(' ');
+    this.screenText.announce(lines.join(' '));
     document.getElementById('ended').hidden = false;
     this.showConfig();
   },
@@ -169,9 +167,18 @@ const GlyfPage = {
       const box = document.getElementById('screen-box');
       this.painter.fit(box.clientWidth, Math.max(240, window.innerHeight - 140));
     };
+    this.screenText = new ScreenText({
+      rows: document.getElementById('screen-rows'),
+      field: document.getElementById('screen-field'),
+      log: document.getElementById('announcements'),
+    }, Module._GlyfScreenRows());
+    this.speaker = new PcSpeaker(document.getElementById('sound'), storage);
+    followReducedMotion(this.painter);
     window.addEventListener('resize', fit);
     fit();
-    new PcKeyboard(screen, (key) => this.key(key));
+    letFocusLeave(screen);
+    typePastes(screen, (key) => { if (this.running) this.key(key); });
+    new PcKeyboard(screen, (key) => this.key(key), (key) => this.keeps(key));
     screen.addEventListener('mousedown', () => screen.focus());
     this.midi = new MidiOutput({
       select: document.getElementById('midi-output'),
@@ -179,7 +186,7 @@ const GlyfPage = {
       note: document.getElementById('midi-note'),
       download: document.getElementById('download-syx'),
     }, storage, statusModel);
-    this.drive = new DriveStorage(Module.FS, storage);
+    this.drive = new DriveStorage(Module.FS, storage, () => this.showConfig());
     const adapter = document.getElementById('adapter');
     adapter.value = this.mono() ? 'mono' : 'colour';
     adapter.addEventListener('change', () => {
@@ -192,7 +199,7 @@ const GlyfPage = {
     });
     document.getElementById('restart').addEventListener('click', () => this.run());
     this.showConfig();
-    this.midi.start();
+    this.midi.askOnFirstUse(screen);
     this.run();
   },
 };
