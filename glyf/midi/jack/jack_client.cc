@@ -133,9 +133,13 @@ struct JackClient::Impl {
   }
 
   // May come on any thread, even from a signal handler inside libjack.
-  static void Shutdown(jack_status_t, const char*, void* arg) {
+  // JACK2 calls one of the two shutdown callbacks, PipeWire's libjack only
+  // the plain one: both are registered, and the first to come is the one
+  // that counts.
+  static void InfoShutdown(jack_status_t, const char*, void* arg) { Shutdown(arg); }
+  static void Shutdown(void* arg) {
     Impl& s = *static_cast<Impl*>(arg);
-    s.gone.store(true);
+    if (s.gone.exchange(true)) return;
     sem_post(&s.wake);
     s.NoteChange();
   }
@@ -221,7 +225,8 @@ JackClient::Opened JackClient::Open(const ClientOptions& options) {
   if (!*opened) return {nullptr, JackError::kNoServer};
   impl->client = *opened;
   jack_set_process_callback(impl->client, &Impl::Process, impl.get());
-  jack_on_info_shutdown(impl->client, &Impl::Shutdown, impl.get());
+  jack_on_info_shutdown(impl->client, &Impl::InfoShutdown, impl.get());
+  jack_on_shutdown(impl->client, &Impl::Shutdown, impl.get());
   if (!options.output_port.empty()) {
     std::string name = options.output_port;
     auto port = CallBefore(deadline, [impl, name] {
