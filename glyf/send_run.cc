@@ -76,7 +76,10 @@ GlyfEnd SendNames(const Options& options, GlyfOutputs& outputs,
   pc::sim::MachineOptions machine = MachineOptionsFor(options);
   frontend::ProgramRun run(machine, keys);
   frontend::RunEnd end = run.Run(program);
-  // Closing a port waits until JACK has taken the last message.
+  // Closing a port waits until JACK has taken the last message; an xrun in
+  // that last cycle is counted too.
+  for (auto& output : outputs.outputs) output->Finish();
+  sink.log().SetXruns(sink.first().xruns());
   outputs.outputs.clear();
   // No screen showed the program's own words: they come first.
   SayEndOfRun(io.err, frontend::EndOfRunReport({end, &sink.log(), machine, false}));

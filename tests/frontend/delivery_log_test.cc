@@ -121,5 +121,36 @@ TEST_F(DeliveryLogTest, TheSummarySaysHowManyWentWhere) {
   }
 }
 
+TEST_F(DeliveryLogTest, XrunsAreSaidWithTheMessagesTheyMayHaveDropped) {
+  struct Case {
+    Xruns xruns;
+    std::string status;   // after "→ jack:receiver:in, connected"
+    std::string summary;  // after "2 names sent to jack:receiver:in"
+  };
+  const Case kCases[] = {
+      {{0, 0}, " | 2 names sent", ""},
+      {{1, 0},
+       ", 1 xrun | 2 names sent",
+       "; 1 xrun (cycles the server overran): no message went out in them"},
+      {{1, 1},
+       ", 1 xrun | 2 names sent, 1 maybe missed",
+       "; 1 xrun (cycles the server overran): 1 message may have been missed"},
+      {{3, 2},
+       ", 3 xruns | 2 names sent, 2 maybe missed",
+       "; 3 xruns (cycles the server overran): 2 messages may have been missed"},
+  };
+  for (const Case& c : kCases) {
+    DeliveryLog log(jack_port_, Reach::kConnected);
+    log.Delivered(MessageFor("Bass"), Reach::kConnected);
+    log.Delivered(MessageFor("Flute"), Reach::kConnected);
+    EXPECT_EQ(log.SetXruns(c.xruns), c.xruns.xruns > 0);
+    EXPECT_FALSE(log.SetXruns(c.xruns)) << "no change the second time";
+    EXPECT_EQ(log.StatusLine(200), "→ jack:receiver:in, connected" + c.status +
+                                       " | last \"Flute\" " + Bytes("Flute") + " bytes");
+    EXPECT_EQ(log.warning(), c.xruns.xruns > 0);
+    EXPECT_EQ(log.Summary(), "2 names sent to jack:receiver:in" + c.summary);
+  }
+}
+
 }  // namespace
 }  // namespace frontend
