@@ -15,8 +15,6 @@ def field(t):
 def test(make):
     t = make()
     drive = drive_with_config(os.path.join(t.work, "d"))
-    bells = os.path.join(t.work, "bells")
-    t.tmux("pipe-pane", "-O", "-t", "t", "cat >> " + bells)
     t.run_cleared(glyf_command("--drive", drive, "--syx", os.path.join(t.work, "out.syx")))
     t.wait_for(NAME_TITLE, "the name window")
 
