@@ -69,7 +69,6 @@ std::string DeliveryLog::StatusLine(int columns) const {
   const bool file = destination_.file;
   std::string head = file ? "Kept in " : "\u2192 ";
   std::string after_name = file ? "" : std::string(", ") + ReachWords(reach_);
-  if (xruns_.xruns > 0) after_name += ", " + Count(xruns_.xruns, "xrun", "xruns");
   std::string count = " | ";
   if (names_ == 0 && other_messages_ == 0) {
     count += file ? "no name kept yet" : "no name sent yet";
@@ -78,7 +77,8 @@ std::string DeliveryLog::StatusLine(int columns) const {
              (file ? "kept" : "sent");
     if (names_to_no_one_ > 0) count += ", " + std::to_string(names_to_no_one_) + " to no one";
     if (xruns_.messages_maybe_missed > 0)
-      count += ", " + std::to_string(xruns_.messages_maybe_missed) + " maybe missed";
+      count += ", " + std::to_string(xruns_.messages_maybe_missed) + " maybe missed (" +
+               Count(xruns_.xruns, "xrun", "xruns") + ")";
     if (other_messages_ > 0) count += ", " + Count(other_messages_, "other message", "others");
   }
   std::string last;
@@ -122,12 +122,11 @@ std::string DeliveryLog::Summary() const {
   }
   if (other_messages_ > 0)
     line += ", and " + Count(other_messages_, "other message", "other messages");
-  if (xruns_.xruns > 0)
-    line += "; " + Count(xruns_.xruns, "xrun", "xruns") + " (cycles the server overran): " +
-            (xruns_.messages_maybe_missed == 0
-                 ? std::string("no message went out in them")
-                 : Count(xruns_.messages_maybe_missed, "message", "messages") +
-                       " may have been missed");
+  // An xrun with none of our messages in its cycles cost nothing.
+  if (xruns_.messages_maybe_missed > 0)
+    line += "; " + Count(xruns_.messages_maybe_missed, "message", "messages") +
+            " may have been missed in " + Count(xruns_.xruns, "JACK xrun", "JACK xruns") +
+            " (cycles the server overran)";
   if (!destination_.also_kept.empty()) line += "; also kept in " + destination_.also_kept;
   return line;
 }

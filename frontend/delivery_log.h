@@ -53,9 +53,11 @@ class DeliveryLog {
   // gives up its middle, and the last name is what a narrow line cuts.
   std::string StatusLine(int columns) const;
   // Whether the status line warns: nothing is connected to the port, it
-  // has gone, or an xrun may have dropped messages.
+  // has gone, or an xrun may have dropped messages. An xrun with none of
+  // ours in its cycles is not said: it cost nothing.
   bool warning() const {
-    return reach_ == Reach::kNotConnected || reach_ == Reach::kGone || xruns_.xruns > 0;
+    return reach_ == Reach::kNotConnected || reach_ == Reach::kGone ||
+           xruns_.messages_maybe_missed > 0;
   }
   // The end-of-run line, after "glyf: ": how many names went where.
   std::string Summary() const;

@@ -11,6 +11,7 @@ import time
 
 from harness import (GLYF, check, drive_with_config, expected_syx, glyf_command, glyf_env,
                      main, run_glyf)
+from jack import without_xruns
 from pipewire import PipeWireRig
 from screens import NAME_TITLE
 
@@ -21,7 +22,7 @@ OWN = "jack:Glyphcaster:Glyphcaster"
 
 
 def status_row(t):
-    return t.text()[25].rstrip()
+    return without_xruns(t.text()[25].rstrip())
 
 
 def field_blank(t):
