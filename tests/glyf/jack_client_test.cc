@@ -58,7 +58,9 @@ void ExpectArrived(const std::vector<Message>& sent, const std::vector<Message>&
       FAIL() << "message " << i << " received (" << got[i].size() << " bytes) is "
              << (same == sent.end() ? std::string("none of those sent")
                                     : "sent message " + std::to_string(same - sent.begin()) +
-                                          " again or out of order");
+                                          " again or out of order")
+             << "; " << receiver.xruns() << " XRuns; the server's log:\n"
+             << log;
     }
     ++next;
   }
