@@ -60,6 +60,10 @@ bool DeliveryLog::SetReach(Reach reach) {
   return std::exchange(reach_, reach) != reach;
 }
 
+bool DeliveryLog::SetXruns(Xruns xruns) {
+  return std::exchange(xruns_, xruns) != xruns;
+}
+
 std::string DeliveryLog::StatusLine(int columns) const {
   if (columns <= 0) return {};
   const bool file = destination_.file;
@@ -72,6 +76,9 @@ std::string DeliveryLog::StatusLine(int columns) const {
     count += (names_ == 0 ? std::string("no names ") : Count(names_, "name ", "names ")) +
              (file ? "kept" : "sent");
     if (names_to_no_one_ > 0) count += ", " + std::to_string(names_to_no_one_) + " to no one";
+    if (xruns_.messages_maybe_missed > 0)
+      count += ", " + std::to_string(xruns_.messages_maybe_missed) + " maybe missed (" +
+               Count(xruns_.xruns, "xrun", "xruns") + ")";
     if (other_messages_ > 0) count += ", " + Count(other_messages_, "other message", "others");
   }
   std::string last;
@@ -115,6 +122,11 @@ std::string DeliveryLog::Summary() const {
   }
   if (other_messages_ > 0)
     line += ", and " + Count(other_messages_, "other message", "other messages");
+  // An xrun with none of our messages in its cycles cost nothing.
+  if (xruns_.messages_maybe_missed > 0)
+    line += "; " + Count(xruns_.messages_maybe_missed, "message", "messages") +
+            " may have been missed in " + Count(xruns_.xruns, "JACK xrun", "JACK xruns") +
+            " (cycles the server overran)";
   if (!destination_.also_kept.empty()) line += "; also kept in " + destination_.also_kept;
   return line;
 }

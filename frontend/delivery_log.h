@@ -26,6 +26,15 @@ struct Destination {
   std::string also_kept;  // a --syx file beside a port, or empty
 };
 
+// What the destination's MIDI system said of cycles it overran (JACK's
+// xruns), since it opened: each one may have dropped the messages of its
+// cycle, and the system cannot say whether it did.
+struct Xruns {
+  int xruns = 0;
+  int messages_maybe_missed = 0;  // those handed over in the cycles around them
+  bool operator==(const Xruns&) const = default;
+};
+
 class DeliveryLog {
  public:
   explicit DeliveryLog(Destination destination, Reach reach);
@@ -34,6 +43,8 @@ class DeliveryLog {
   void Delivered(std::span<const std::uint8_t> message, Reach reach);
   // The destination's connections now; false when that changes nothing.
   bool SetReach(Reach reach);
+  // The destination's xruns so far; false when that changes nothing.
+  bool SetXruns(Xruns xruns);
 
   // One line of at most `columns` terminal columns (a character outside
   // ASCII counted as up to two): "→ jack:receiver:in, connected | 2 names
@@ -41,9 +52,13 @@ class DeliveryLog {
   // in PATH | ...". Where and how many stay in view: a long destination
   // gives up its middle, and the last name is what a narrow line cuts.
   std::string StatusLine(int columns) const;
-  // Whether the status line warns: nothing is connected to the port, or it
-  // has gone.
-  bool warning() const { return reach_ == Reach::kNotConnected || reach_ == Reach::kGone; }
+  // Whether the status line warns: nothing is connected to the port, it
+  // has gone, or an xrun may have dropped messages. An xrun with none of
+  // ours in its cycles is not said: it cost nothing.
+  bool warning() const {
+    return reach_ == Reach::kNotConnected || reach_ == Reach::kGone ||
+           xruns_.messages_maybe_missed > 0;
+  }
   // The end-of-run line, after "glyf: ": how many names went where.
   std::string Summary() const;
 
@@ -57,6 +72,7 @@ class DeliveryLog {
   int names_to_no_one_ = 0;
   int names_reach_unknown_ = 0;
   int other_messages_ = 0;
+  Xruns xruns_;
   // The last message: its name (nothing for another message) and size.
   std::optional<std::string> last_name_;
   std::size_t last_bytes_ = 0;

@@ -18,6 +18,7 @@ struct Handed {
   Reach reach = Reach::kUnknown;  // whether it reached anyone there
   bool failed = false;            // an output failed: the card stops taking bytes
   std::string failure;            // why, in the user's words (may be empty)
+  Xruns xruns;                    // the destination's overrun cycles so far
 };
 
 class MessageSink {

@@ -80,7 +80,10 @@ bool ProgramRun::MidiOut(std::uint8_t byte) {
   bool delivered = true;
   for (std::size_t i = 0; i < messages_.size() && delivered; ++i) {
     Handed handed = front_end_.Midi().Hand(messages_[i]);
-    if (handed.log != nullptr) handed.log->Delivered(messages_[i], handed.reach);
+    if (handed.log != nullptr) {
+      handed.log->Delivered(messages_[i], handed.reach);
+      handed.log->SetXruns(handed.xruns);
+    }
     if (handed.failed) {
       delivered = false;
       failure_ = handed.failure;

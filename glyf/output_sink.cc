@@ -19,6 +19,7 @@ frontend::Handed OutputSink::Hand(const std::vector<std::uint8_t>& message) {
     if (i == 0) {
       handed.log = &log_;
       handed.reach = out.reach();
+      handed.xruns = out.xruns();
     }
   }
   return handed;

@@ -97,7 +97,10 @@ GlyfEnd SendNames(const Options& options, GlyfOutputs& outputs,
   pc::sim::MachineOptions machine = MachineOptionsFor(options);
   frontend::ProgramRun run(machine, keys);
   frontend::RunEnd end = run.Run(program);
-  // Closing a port waits until JACK has taken the last message.
+  // Closing a port waits until JACK has taken the last message; an xrun in
+  // that last cycle is counted too.
+  for (auto& output : outputs.outputs) output->Finish();
+  sink.log().SetXruns(sink.first().xruns());
   outputs.outputs.clear();
   GlyfEnd ended = EndOf(end);
   if (ended.status == app::kExitNormal && end.stop_signal == 0 && sink.log().names_to_no_one() > 0)

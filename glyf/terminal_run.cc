@@ -95,7 +95,10 @@ GlyfEnd TerminalRun::Run(const std::function<void()>& program) {
   reader_ = nullptr;
   terminal.Leave();
   quiet.Restore();
-  // Closing a port waits until JACK has taken the last message.
+  // Closing a port waits until JACK has taken the last message; an xrun in
+  // that last cycle is counted too.
+  for (auto& output : outputs_) output->Finish();
+  sink_.log().SetXruns(sink_.first().xruns());
   outputs_.clear();
   // Where messages went, again, when the program painted over the line
   // that said it (a first run's welcome screen clears the whole screen) or
@@ -140,6 +143,7 @@ void TerminalRun::WaitForKeys(const frontend::ScreenView& screen, std::vector<pc
     notice_.ShownFrom(painter_.first_row_shown());
     sink_.first().TakeChange();
     sink_.log().SetReach(sink_.first().reach());
+    sink_.log().SetXruns(sink_.first().xruns());
     status_row_.Paint(sink_.log(), size_, painter_.clears(), paint_);
     Flush();
     if (terminal_stalled_) throw frontend::EndRun{SIGHUP};

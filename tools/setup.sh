@@ -26,6 +26,9 @@ case $(dpkg --print-architecture) in
   amd64 | i386) packages+=(g++-multilib) ;;
 esac
 if [ "$set_name" = tests ]; then
+  # PipeWire for its end-to-end test: the daemon, its libjack and pw-jack,
+  # and pw-link.
+  packages+=(pipewire pipewire-jack pipewire-bin)
   packages+=(tmux jackd2 dosbox clang libclang-rt-14-dev python3 clang-format git man-db groff-base)
   # The browser page: emscripten builds it, Chromium runs its tests through
   # Playwright on Node.js (Debian's 18 serves; a node and npm of another

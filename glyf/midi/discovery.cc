@@ -1,10 +1,12 @@
 #include "glyf/midi/discovery.h"
 
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 #include <jack/jack.h>
 #include <unistd.h>
 
 #include <string>
+#include <string_view>
 
 #include "glyf/midi/jack/jack_output.h"
 #include "glyf/midi/jack/server_presence.h"
@@ -16,6 +18,14 @@ namespace {
 
 void SilentAlsa(const char*, int, const char*, int, const char*, ...) {}
 void SilentJack(const char*) {}
+
+// PipeWire installs its libjack in a pipewire-0.3 folder of its own.
+bool LibjackIsPipeWires() {
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<void*>(&jack_client_open), &info) == 0 || !info.dli_fname)
+    return false;
+  return std::string_view(info.dli_fname).find("pipewire") != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -45,13 +55,19 @@ FoundMidi DiscoverMidiSystems() {
     } catch (const RtMidiError&) {
     }
   }
-  if (!jack::ServerMayRun(jack::ServerName(), ::getuid())) return found;
+  jack::ServerKind server = jack::FoundServer(jack::ServerName(), ::getuid());
+  if (server == jack::ServerKind::kNone) return found;
   jack::ClientOptions options;
   options.client_name = kVirtualPortName;
   options.output_port = kVirtualPortName;
   jack::JackClient::Opened opened = jack::JackClient::Open(options);
   if (opened.error == jack::JackError::kTimedOut)
     found.jack_problem = Error{opened.error, JackServerFailure(opened.error)};
+  // PipeWire's socket, and a libjack that cannot reach it: JACK2's, where
+  // PipeWire's own is not installed (glyf loads it where it is).
+  if (opened.error == jack::JackError::kNoServer && server == jack::ServerKind::kPipeWire &&
+      !LibjackIsPipeWires())
+    found.jack_problem = Error{opened.error, kPipeWireWithoutItsLibjack};
   if (opened.client) {
     system.apis.push_back(MidiApi::kJack);
     unsigned i = 0;

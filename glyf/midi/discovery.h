@@ -23,6 +23,12 @@ struct FoundMidi {
   std::optional<Error> jack_problem;       // a server there that did not answer
 };
 
+// What glyf says where PipeWire runs and its libjack is installed nowhere
+// glyf looks: pw-jack knows where its own is.
+inline constexpr const char* kPipeWireWithoutItsLibjack =
+    "PipeWire runs, but glyf found no PipeWire libjack to reach it: run pw-jack glyf "
+    "(package pipewire-jack)";
+
 // The output ports of every MIDI system that runs.
 FoundMidi DiscoverMidiSystems();
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "glyf/midi/jack/pipewire_libjack.h"
 #include "glyf/midi/jack/server_presence.h"
 #include "glyf/midi/midi_systems.h"
 
@@ -43,8 +44,11 @@ std::vector<std::filesystem::path> ModulePlaces() {
 
 std::unique_ptr<MidiSystems> FindMidiSystems() {
   bool alsa = ::access(kAlsaSequencerDevice, F_OK) == 0;
-  if (!alsa && !jack::ServerMayRun(jack::ServerName(), ::getuid()))
-    return std::make_unique<NoMidiSystems>();
+  jack::ServerKind server = jack::FoundServer(jack::ServerName(), ::getuid());
+  if (!alsa && server == jack::ServerKind::kNone) return std::make_unique<NoMidiSystems>();
+  // Before the module, whose libjack it then is. Where it is not installed
+  // the module says what to do when its JACK client finds no server.
+  if (server == jack::ServerKind::kPipeWire) jack::LoadPipeWireLibjack();
   std::vector<std::filesystem::path> places = ModulePlaces();
   Error why{std::make_error_code(std::errc::no_such_file_or_directory),
             std::string("glyf's MIDI module ") + kModuleName + " is missing"};

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/delivery_log.h"
 #include "frontend/reach.h"
 #include "glyf/midi/midi_error.h"
 #include "glyf/system/result.h"
@@ -31,6 +32,12 @@ class MessageOutput {
   // Readable when reach() may have changed (a connection made or broken, the
   // server gone), for the key wait's poll; -1 when it never changes.
   virtual int change_fd() const { return -1; }
+  // The cycles the MIDI system said it overran since the output opened
+  // (JACK's xruns); change_fd() wakes at each.
+  virtual frontend::Xruns xruns() const { return {}; }
+  // Waits (bounded) until the last message has gone out, and lets go of the
+  // MIDI system; the destructor does it otherwise. Further sends fail.
+  virtual void Finish() {}
   // Empties change_fd() once the wait has seen it.
   virtual void TakeChange() {}
   // The full name of a port of our own that others connect to, when the

@@ -77,6 +77,13 @@ def _wait(predicate, what, timeout):
     raise Failure("timed out waiting for " + what)
 
 
+def without_xruns(status_line):
+    """glyf's status line without its words for names an xrun may have
+    dropped: a non-realtime server beside other tests overruns cycles of its
+    own accord, which a test of something else is not about."""
+    return re.sub(r", \d+ maybe missed \(\d+ xruns?\)", "", status_line)
+
+
 def alive(pid):
     try:
         os.kill(pid, 0)

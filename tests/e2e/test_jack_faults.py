@@ -12,7 +12,7 @@ import signal
 import time
 
 from harness import check, drive_with_config, expected_syx, glyf_command, main
-from jack import JackRig
+from jack import JackRig, without_xruns
 from screens import NAME_TITLE
 
 COLUMNS, ROWS = 100, 30
@@ -23,7 +23,7 @@ EXIT_BOUND = 10
 
 
 def status_row(t):
-    return t.text()[25].rstrip()
+    return without_xruns(t.text()[25].rstrip())
 
 
 def field_blank(t):

@@ -121,5 +121,34 @@ TEST_F(DeliveryLogTest, TheSummarySaysHowManyWentWhere) {
   }
 }
 
+TEST_F(DeliveryLogTest, XrunsAreSaidWithTheMessagesTheyMayHaveDropped) {
+  struct Case {
+    Xruns xruns;
+    std::string status;   // after "→ jack:receiver:in, connected"
+    std::string summary;  // after "2 names sent to jack:receiver:in"
+  };
+  const Case kCases[] = {
+      {{0, 0}, " | 2 names sent", ""},
+      {{1, 0}, " | 2 names sent", ""},
+      {{1, 1},
+       " | 2 names sent, 1 maybe missed (1 xrun)",
+       "; 1 message may have been missed in 1 JACK xrun (cycles the server overran)"},
+      {{3, 2},
+       " | 2 names sent, 2 maybe missed (3 xruns)",
+       "; 2 messages may have been missed in 3 JACK xruns (cycles the server overran)"},
+  };
+  for (const Case& c : kCases) {
+    DeliveryLog log(jack_port_, Reach::kConnected);
+    log.Delivered(MessageFor("Bass"), Reach::kConnected);
+    log.Delivered(MessageFor("Flute"), Reach::kConnected);
+    EXPECT_EQ(log.SetXruns(c.xruns), c.xruns.xruns > 0) << "an xrun changes the log";
+    EXPECT_FALSE(log.SetXruns(c.xruns)) << "no change the second time";
+    EXPECT_EQ(log.StatusLine(200), "→ jack:receiver:in, connected" + c.status +
+                                       " | last \"Flute\" " + Bytes("Flute") + " bytes");
+    EXPECT_EQ(log.warning(), c.xruns.messages_maybe_missed > 0);
+    EXPECT_EQ(log.Summary(), "2 names sent to jack:receiver:in" + c.summary);
+  }
+}
+
 }  // namespace
 }  // namespace frontend

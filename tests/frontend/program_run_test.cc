@@ -25,8 +25,9 @@ class StandInSink : public MessageSink {
  public:
   Handed Hand(const std::vector<std::uint8_t>& message) override {
     handed.push_back(message);
-    if (static_cast<int>(handed.size()) == fail_at) return {nullptr, Reach::kUnknown, true, "cut"};
-    return {&log, Reach::kConnected, false, ""};
+    if (static_cast<int>(handed.size()) == fail_at)
+      return {nullptr, Reach::kUnknown, true, "cut", {}};
+    return {&log, Reach::kConnected, false, "", {}};
   }
 
   int fail_at = 0;

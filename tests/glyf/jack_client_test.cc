@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -60,7 +61,9 @@ void ExpectArrived(const std::vector<Message>& sent, const std::vector<Message>&
       FAIL() << "message " << i << " received (" << got[i].size() << " bytes) is "
              << (same == sent.end() ? std::string("none of those sent")
                                     : "sent message " + std::to_string(same - sent.begin()) +
-                                          " again or out of order");
+                                          " again or out of order")
+             << "; " << receiver.xruns() << " XRuns; the server's log:\n"
+             << log;
     }
     ++next;
   }
@@ -199,6 +202,61 @@ TEST_F(JackClientTest, ClosingDeliversTheLastMessage) {
     client_.reset();
   }
   ExpectArrived(sent, receiver_->WaitFor(sent.back(), 5s), *receiver_, server_->LogTail());
+}
+
+// A client whose process callback overruns its cycle once when told to: the
+// server reports an xrun to every client.
+class SlowClient {
+ public:
+  SlowClient(const std::string& server, const std::string& name) {
+    client_ = jack_client_open(name.c_str(),
+                               static_cast<jack_options_t>(JackNoStartServer | JackServerName),
+                               nullptr, server.c_str());
+    if (!client_) return;
+    jack_set_process_callback(client_, &SlowClient::Process, this);
+    jack_activate(client_);
+  }
+  ~SlowClient() {
+    if (client_) jack_client_close(client_);
+  }
+  bool open() const { return client_ != nullptr; }
+  // A 5.3 ms cycle (256 frames at 48 kHz) overrun many times.
+  void Overrun() { stall_ms_.store(60); }
+
+ private:
+  static int Process(jack_nframes_t, void* arg) {
+    if (int ms = static_cast<SlowClient*>(arg)->stall_ms_.exchange(0); ms > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return 0;
+  }
+  jack_client_t* client_ = nullptr;
+  std::atomic<int> stall_ms_{0};
+};
+
+// A server beside others also overruns on its own: what holds whatever
+// other xruns come is that the message of the cycle that overran is said to
+// be at risk, and no message twice.
+TEST_F(JackClientTest, AnXrunIsCountedWithTheMessagesAroundIt) {
+  JackClient& client = Connected();
+  SlowClient slow(server_->name(), ClientName("sl"));
+  ASSERT_TRUE(slow.open()) << server_->LogTail();
+  client.TakeChange();
+  int before = client.xruns();
+  ASSERT_FALSE(client.Send(SysEx(681)));
+  slow.Overrun();
+  auto end = Clock::now() + 5s;
+  while (client.xruns() == before && Clock::now() < end) std::this_thread::sleep_for(5ms);
+  ASSERT_GT(client.xruns(), before) << server_->LogTail();
+  EXPECT_EQ(client.messages_maybe_missed(), 1) << "the message of the cycle that overran, once";
+  std::uint64_t changed = 0;
+  EXPECT_EQ(::read(client.change_fd(), &changed, sizeof changed),
+            static_cast<ssize_t>(sizeof changed))
+      << "the xrun woke change_fd";
+  slow.Overrun();
+  end = Clock::now() + 5s;
+  int first = client.xruns();
+  while (client.xruns() == first && Clock::now() < end) std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(client.messages_maybe_missed(), 1) << "a message counted again at a later xrun";
 }
 
 TEST_F(JackClientTest, KilledServerIsGoneAtOnce) {

@@ -52,21 +52,25 @@ TEST_F(ServerPresence, NothingThereMeansNoServer) {
 TEST_F(ServerPresence, EachKindOfServerIsSeen) {
   const std::string user = std::to_string(uid_);
   Make("/dev/shm/jack_" + server_ + "_" + user + "_0");
-  EXPECT_TRUE(ServerMayRun(server_, uid_)) << "JACK2's socket";
+  EXPECT_EQ(FoundServer(server_, uid_), ServerKind::kJack) << "JACK2's socket";
   EXPECT_FALSE(ServerMayRun(server_ + "y", uid_)) << "another server's socket";
   EXPECT_FALSE(ServerMayRun(server_, uid_ + 1)) << "another user's server";
+  Make(runtime_ / "pipewire-0");
+  EXPECT_EQ(FoundServer(server_, uid_), ServerKind::kJack) << "JACK2's socket beside PipeWire's";
+  std::filesystem::remove(made_.back());
+  made_.pop_back();
   std::filesystem::remove(made_.back());
   std::filesystem::path jack1 = "/dev/shm/jack-" + user;
   if (!std::filesystem::exists(jack1)) made_.push_back(jack1);  // not left behind
   Make(jack1 / server_, true);
-  EXPECT_TRUE(ServerMayRun(server_, uid_)) << "JACK1's folder";
+  EXPECT_EQ(FoundServer(server_, uid_), ServerKind::kJack) << "JACK1's folder";
   std::filesystem::remove_all(made_.back());
   Make(runtime_ / "pipewire-0");
-  EXPECT_TRUE(ServerMayRun(server_, uid_)) << "PipeWire's socket";
+  EXPECT_EQ(FoundServer(server_, uid_), ServerKind::kPipeWire) << "PipeWire's socket alone";
   std::filesystem::remove(made_.back());
   EXPECT_FALSE(ServerMayRun(server_, uid_));
   ::setenv("PIPEWIRE_REMOTE", "elsewhere", 1);
-  EXPECT_TRUE(ServerMayRun(server_, uid_)) << "a PipeWire remote named";
+  EXPECT_EQ(FoundServer(server_, uid_), ServerKind::kPipeWire) << "a PipeWire remote named";
   ::unsetenv("PIPEWIRE_REMOTE");
 }
 

@@ -7,6 +7,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -57,6 +58,18 @@ struct JackClient::Impl {
   // would go to no one.
   std::atomic<int> connecting_cycles{0};
   std::atomic<bool> gone{false};
+  std::atomic<int> xruns{0};
+  // Messages put into the port buffer in each of the last cycles (by cycle
+  // number, modulo), and how many of them an xrun may have dropped. Which
+  // cycle overran the report does not say, and it comes from libjack's
+  // notification thread, late by as much as that thread waited for the
+  // processor: the last kCyclesAtRisk cycles count, each once, some 0.34 s
+  // at 256 frames. A message said to be at risk that arrived costs the user
+  // a look; one missed and not said is the fault.
+  static constexpr std::uint64_t kCyclesAtRisk = 64;
+  std::atomic<int> taken_in_cycle[kCyclesAtRisk + 1] = {};
+  std::atomic<std::uint64_t> counted_through_cycle{0};
+  std::atomic<int> maybe_missed{0};
   std::atomic<bool> waiting{false};
   std::atomic<std::uint64_t> cycles{0};
   // The highest seq decided: put into the port buffer by the process
@@ -94,7 +107,7 @@ struct JackClient::Impl {
       jack_midi_clear_buffer(buffer);
       std::size_t empty_max = jack_midi_max_event_size(buffer);
       s.max_event_bytes.store(empty_max);
-      s.Deliver(buffer, empty_max, cycle);
+      s.taken_in_cycle[cycle % (kCyclesAtRisk + 1)].store(s.Deliver(buffer, empty_max, cycle));
     }
     s.cycles.store(cycle);
     if (s.waiting.load()) sem_post(&s.wake);
@@ -102,14 +115,16 @@ struct JackClient::Impl {
   }
 
   // Moves whole messages from the ring into the port buffer while they fit;
-  // one that does not fit this cycle waits for the next.
-  void Deliver(void* buffer, std::size_t empty_max, std::uint64_t cycle) {
+  // one that does not fit this cycle waits for the next. Returns how many
+  // went in.
+  int Deliver(void* buffer, std::size_t empty_max, std::uint64_t cycle) {
+    int taken = 0;
     for (;;) {
       Frame f;
       std::size_t readable = jack_ringbuffer_read_space(ring);
-      if (readable < sizeof f) return;
+      if (readable < sizeof f) return taken;
       jack_ringbuffer_peek(ring, reinterpret_cast<char*>(&f), sizeof f);
-      if (readable - sizeof f < f.bytes) return;  // the sender is still writing it
+      if (readable - sizeof f < f.bytes) return taken;  // the sender is still writing it
       std::uint64_t was = decided.load();
       bool drop = was >= f.seq;  // withdrawn after a time-out
       if (!drop) {
@@ -117,7 +132,7 @@ struct JackClient::Impl {
           rejected.store(f.seq);
           drop = true;
         } else if (f.bytes > jack_midi_max_event_size(buffer)) {
-          return;
+          return taken;
         }
         if (!decided.compare_exchange_strong(was, f.seq)) drop = true;
       }
@@ -126,6 +141,7 @@ struct JackClient::Impl {
       if (event) {
         jack_ringbuffer_read(ring, reinterpret_cast<char*>(event), f.bytes);
         taken_cycle.store(cycle);
+        ++taken;
       } else {
         jack_ringbuffer_read_advance(ring, f.bytes);
       }
@@ -133,11 +149,31 @@ struct JackClient::Impl {
   }
 
   // May come on any thread, even from a signal handler inside libjack.
-  static void Shutdown(jack_status_t, const char*, void* arg) {
+  // JACK2 calls one of the two shutdown callbacks, PipeWire's libjack only
+  // the plain one: both are registered, and the first to come is the one
+  // that counts.
+  static void InfoShutdown(jack_status_t, const char*, void* arg) { Shutdown(arg); }
+  static void Shutdown(void* arg) {
     Impl& s = *static_cast<Impl*>(arg);
-    s.gone.store(true);
+    if (s.gone.exchange(true)) return;
     sem_post(&s.wake);
     s.NoteChange();
+  }
+
+  // The server missed a cycle's deadline: the MIDI events of that cycle may
+  // never have reached a receiver, and the sender cannot tell which.
+  static int Xrun(void* arg) {
+    Impl& s = *static_cast<Impl*>(arg);
+    std::uint64_t now = s.cycles.load();
+    std::uint64_t from = now > kCyclesAtRisk ? now - kCyclesAtRisk + 1 : 1;
+    from = std::max(from, s.counted_through_cycle.exchange(now) + 1);
+    int at_risk = 0;
+    for (std::uint64_t c = from; c <= now; ++c)
+      at_risk += s.taken_in_cycle[c % (kCyclesAtRisk + 1)].load();
+    s.maybe_missed.fetch_add(at_risk);
+    s.xruns.fetch_add(1);
+    s.NoteChange();
+    return 0;
   }
 
   void NoteChange() {
@@ -221,7 +257,9 @@ JackClient::Opened JackClient::Open(const ClientOptions& options) {
   if (!*opened) return {nullptr, JackError::kNoServer};
   impl->client = *opened;
   jack_set_process_callback(impl->client, &Impl::Process, impl.get());
-  jack_on_info_shutdown(impl->client, &Impl::Shutdown, impl.get());
+  jack_on_info_shutdown(impl->client, &Impl::InfoShutdown, impl.get());
+  jack_on_shutdown(impl->client, &Impl::Shutdown, impl.get());
+  jack_set_xrun_callback(impl->client, &Impl::Xrun, impl.get());
   if (!options.output_port.empty()) {
     std::string name = options.output_port;
     auto port = CallBefore(deadline, [impl, name] {
@@ -358,6 +396,14 @@ std::error_code JackClient::Close() {
 
 bool JackClient::server_gone() const {
   return impl_->gone.load();
+}
+
+int JackClient::xruns() const {
+  return impl_->xruns.load();
+}
+
+int JackClient::messages_maybe_missed() const {
+  return impl_->maybe_missed.load();
 }
 
 std::size_t JackClient::max_message_bytes() const {

@@ -73,8 +73,8 @@ class JackClient {
   bool IsConnected() const;
   // Whether a MIDI input port of that name is there now.
   bool HasInputPort(const std::string& name) const;
-  // Readable (an eventfd) once IsConnected changed or the server went, for a
-  // poll that then asks again; TakeChange empties it.
+  // Readable (an eventfd) once IsConnected changed, an xrun came or the
+  // server went, for a poll that then asks again; TakeChange empties it.
   int change_fd() const;
   void TakeChange();
 
@@ -97,6 +97,12 @@ class JackClient {
 
   // The shutdown callback has come: the server died or threw us out.
   bool server_gone() const;
+  // How many xruns the server has reported since we joined: cycles whose
+  // MIDI events may have been dropped. Each one also wakes change_fd.
+  int xruns() const;
+  // The messages put into our port buffer in the cycles around each xrun,
+  // which a receiver may never have had.
+  int messages_maybe_missed() const;
   // The largest message Send takes: one event in an empty port buffer (known
   // after the first cycle with our port), and never more than the ring holds.
   std::size_t max_message_bytes() const;

@@ -41,6 +41,10 @@ class JackOutput : public MessageOutput {
     return client_->IsConnected() ? frontend::Reach::kConnected : frontend::Reach::kNotConnected;
   }
   int change_fd() const override { return client_->change_fd(); }
+  frontend::Xruns xruns() const override {
+    return {client_->xruns(), client_->messages_maybe_missed()};
+  }
+  void Finish() override { client_->Close(); }
   void TakeChange() override { client_->TakeChange(); }
   std::string own_port() const override { return client_->output_name(); }
 

@@ -28,16 +28,16 @@ std::string ServerName() {
   return name != nullptr && *name != '\0' ? name : "default";
 }
 
-bool ServerMayRun(const std::string& server, unsigned uid) {
+ServerKind FoundServer(const std::string& server, unsigned uid) {
   const std::string shm = "/dev/shm/";
   const std::string user = std::to_string(uid);
   // JACK2: the server's request socket, with the user's id unless the server
   // was started for every user (JACK_PROMISCUOUS_SERVER).
-  if (Exists(shm + "jack_" + server + "_" + user + "_0")) return true;
-  if (std::getenv("JACK_PROMISCUOUS_SERVER") != nullptr) return true;
+  if (Exists(shm + "jack_" + server + "_" + user + "_0")) return ServerKind::kJack;
+  if (std::getenv("JACK_PROMISCUOUS_SERVER") != nullptr) return ServerKind::kJack;
   // JACK1: a folder per user and server.
-  if (Exists(shm + "jack-" + user + "/" + server)) return true;
-  return PipeWireMayRun();
+  if (Exists(shm + "jack-" + user + "/" + server)) return ServerKind::kJack;
+  return PipeWireMayRun() ? ServerKind::kPipeWire : ServerKind::kNone;
 }
 
 }  // namespace glyf::jack
