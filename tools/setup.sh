@@ -26,7 +26,8 @@ case $(dpkg --print-architecture) in
   amd64 | i386) packages+=(g++-multilib) ;;
 esac
 if [ "$set_name" = tests ]; then
-  packages+=(tmux jackd2 dosbox clang libclang-rt-14-dev python3 clang-format git man-db groff-base)
+  packages+=(tmux jackd2 dosbox clang libclang-rt-14-dev python3 clang-format git man-db groff-base
+    bash-completion)
   # The browser page: emscripten builds it, Chromium runs its tests through
   # Playwright on Node.js (Debian's 18 serves; a node and npm of another
   # origin serve as well).
