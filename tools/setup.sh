@@ -29,7 +29,8 @@ if [ "$set_name" = tests ]; then
   # PipeWire for its end-to-end test: the daemon, its libjack and pw-jack,
   # and pw-link.
   packages+=(pipewire pipewire-jack pipewire-bin)
-  packages+=(tmux jackd2 dosbox clang libclang-rt-14-dev python3 clang-format git man-db groff-base)
+  packages+=(tmux jackd2 dosbox clang libclang-rt-14-dev python3 clang-format git man-db groff-base
+    bash-completion)
   # The browser page: emscripten builds it, Chromium runs its tests through
   # Playwright on Node.js (Debian's 18 serves; a node and npm of another
   # origin serve as well).
