@@ -43,7 +43,14 @@ def test(make):
         screen = t.text()
         check(screen[9].startswith("glyf: 5 names sent to jack:" + receiver.name),
               "glyf's line is not below the window: %r" % screen[9])
-        others = [l.strip() for r, l in enumerate(screen) if r not in (0, 4, 5, 6, 7, 8, 9, 10)]
+        # glyf's lines run from row 10 to the shell's status line: the
+        # summary takes two rows when it also counts names an xrun may have
+        # cost (a loaded machine's server overruns).
+        end = next(r for r in range(9, len(screen)) if screen[r].startswith("status"))
+        summary = "".join(screen[9:end]).strip()
+        check(summary.count("glyf:") == 1, "more than glyf's summary: %r" % summary)
+        others = [l.strip() for r, l in enumerate(screen)
+                  if r not in (0, 4, 5, 6, 7, 8) and not 9 <= r <= end]
         check(all(l in ("", "$") for l in others), "stray text on the screen: %r" % others)
         want = expected_syx(*names)
         check(len(expected_syx("9999999999999999")) == 681, "the longest message is 681 bytes")
