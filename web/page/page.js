@@ -165,13 +165,9 @@ const GlyfPage = {
     const screen = document.getElementById('screen');
     this.painter = new ScreenPainter(document.getElementById('screen-canvas'), glyphs,
                                      Module._GlyfScreenRows(), Module._GlyfScreenColumns());
-    const fit = () => {
-      const box = document.getElementById('screen-box');
-      this.painter.fit(box.clientWidth, Math.max(240, window.innerHeight - 140));
-    };
-    window.addEventListener('resize', fit);
-    fit();
     new PcKeyboard(screen, (key) => this.key(key));
+    new TouchKeys(screen, document.getElementById('touch-field'),
+                  document.getElementById('touch-keys'), (key) => this.key(key));
     screen.addEventListener('mousedown', () => screen.focus());
     this.midi = new MidiOutput({
       select: document.getElementById('midi-output'),
@@ -192,6 +188,10 @@ const GlyfPage = {
     });
     document.getElementById('restart').addEventListener('click', () => this.run());
     this.showConfig();
+    // Laid out once the status line and the controls below the screen are filled in.
+    this.layout = new ScreenLayout(this.painter, document.getElementById('screen-box'),
+                                   document.querySelector('.controls'));
+    this.layout.fit();
     this.midi.start();
     this.run();
   },
