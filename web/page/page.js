@@ -7,6 +7,7 @@ const kAdapterKey = 'glyphcaster.adapter';
 const kKeyNameBytes = 16;  // web/main.cc's buffer for a key's name
 const kBeepHz = 896;
 const kBeepSeconds = 0.2;
+const kFrameWaitMs = 100;
 
 // glyf's status model, kept by web/main.cc for the page's life. Its entries
 // are called directly: while a run waits for a key, ccall would take the
@@ -66,6 +67,17 @@ const GlyfPage = {
       this.waitingForKey = false;
     }
     return this.typedAhead(name, nameBytes);
+  },
+
+  // The browser's next display frame, for a screen shown while the program
+  // draws; none while the page is hidden, where frames do not come (and the
+  // timeout bounds the wait where the browser holds them back).
+  nextFrame() {
+    if (document.hidden) return Promise.resolve();
+    return new Promise((resolve) => {
+      requestAnimationFrame(() => resolve());
+      setTimeout(resolve, kFrameWaitMs);
+    });
   },
 
   typedAhead(name, nameBytes) {
