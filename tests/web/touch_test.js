@@ -66,6 +66,8 @@ for (const {name, device} of kPhones) {
     await p.locator('#screen').tap();
     assert.equal(await p.evaluate(() => document.activeElement.id), 'touch-field',
                  'a tap gives the on-screen keyboard its field');
+    assert.equal(await p.locator('#focus-hint .focused').isVisible(), true,
+                 'the hint says the screen has the keyboard');
     await typeOnScreenKeyboard(p, 'PIANO');
     await waitForField(p, 'PIANO');
     await deleteOnScreenKeyboard(p);
