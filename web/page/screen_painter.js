@@ -133,6 +133,9 @@ class ScreenPainter {
 
   paint() {
     const {ctx, cellWidth: w, cellHeight: h} = this;
+    ctx.textAlign = 'center';
+    ctx.textBaseline = 'middle';
+    ctx.font = this.font;
     const blinkOn = this.charactersShown();
     const cursorAt = this.cursor.row * this.columns + this.cursor.column;
     const cursorOn = this.blinkPhase % 2 === 0 && this.cursorVisible();
@@ -157,31 +160,32 @@ class ScreenPainter {
   drawGlyph(code, fg, underline, x, y) {
     const {ctx, cellWidth: w, cellHeight: h} = this;
     ctx.fillStyle = fg;
-    if (code !== 0x00 && code !== 0x20 && code !== 0xFF) ctx.drawImage(this.glyph(code, fg), x, y);
+    if (isShapeGlyph(code)) {
+      ctx.drawImage(this.shapeGlyph(code, fg), x, y);
+    } else if (code !== 0x00 && code !== 0x20 && code !== 0xFF) {
+      // Cut at the cell's edges, so that a glyph wider than a small cell
+      // never reaches into its neighbours.
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(x, y, w, h);
+      ctx.clip();
+      ctx.fillText(this.glyphs[code], x + w / 2, y + h / 2 + 1);
+      ctx.restore();
+    }
     if (underline) ctx.fillRect(x, y + h - Math.max(1, Math.round(h / 14)), w, Math.max(1, Math.round(h / 14)));
   }
 
-  // Each glyph drawn once per colour and cell size, in a cell of its own:
-  // line and block glyphs as shapes, the others from the font, cut at the
-  // cell's edges so that none reaches into its neighbours.
-  glyph(code, fg) {
+  // Line and block glyphs drawn once per colour and cell size.
+  shapeGlyph(code, fg) {
     const key = `${code} ${fg}`;
     let glyph = this.shapeGlyphs.get(key);
     if (!glyph) {
-      const {cellWidth: w, cellHeight: h} = this;
       glyph = document.createElement('canvas');
-      glyph.width = w;
-      glyph.height = h;
+      glyph.width = this.cellWidth;
+      glyph.height = this.cellHeight;
       const g = glyph.getContext('2d');
       g.fillStyle = fg;
-      if (isShapeGlyph(code)) {
-        drawShapeGlyph(g, code, 0, 0, w, h);
-      } else {
-        g.font = this.font;
-        g.textAlign = 'center';
-        g.textBaseline = 'middle';
-        g.fillText(this.glyphs[code], w / 2, h / 2 + 1);
-      }
+      drawShapeGlyph(g, code, 0, 0, this.cellWidth, this.cellHeight);
       this.shapeGlyphs.set(key, glyph);
     }
     return glyph;
