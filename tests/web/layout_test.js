@@ -23,6 +23,13 @@ const kSizes = [
   [1024, 768], [1366, 657], [1600, 400], [1920, 1080], [2560, 1440],
 ];
 const kDeviceScales = [1, 1.5, 2, 3];
+// Browser zoom on a 1280x800 window, as the page sees it: a window of
+// 1280/zoom CSS pixels at a device scale of the zoom.
+const kZooms = [0.5, 0.67, 0.75, 0.9, 1.1, 1.25];
+const kCases = [
+  ...kDeviceScales.flatMap((scale) => kSizes.map(([width, height]) => [width, height, scale])),
+  ...kZooms.map((zoom) => [Math.round(1280 / zoom), Math.round(800 / zoom), zoom]),
+];
 
 // Runs in the page: what the page shows, measured.
 function measure() {
@@ -98,71 +105,92 @@ async function frameTop(page) {
   });
 }
 
-test('every size and device scale: crisp, whole, unbroken lines, the controls in view', async () => {
-  for (const deviceScaleFactor of kDeviceScales) {
-    for (const [width, height] of kSizes) {
-      const what = `${width}x${height} at ${deviceScaleFactor}x`;
-      const p = await h.openPage(browser, {storage: kConfig, viewport: {width, height},
-                                           device: {deviceScaleFactor}});
-      await h.waitForText(p, `[Glyphcaster ${h.kVersion}]`, what);
-      const m = await p.evaluate(measure);
-      assert.ok(Number.isInteger(m.w) && Number.isInteger(m.h), `${what}: whole pixels per cell`);
-      assert.equal(m.canvasWidth, m.columns * m.w, what);
-      assert.equal(m.canvasHeight, m.rows * m.h, what);
-      assert.ok(Math.abs(m.css.width * deviceScaleFactor - m.canvasWidth) < 0.5,
-                `${what}: one canvas pixel a device pixel across`);
-      assert.ok(Math.abs(m.css.height * deviceScaleFactor - m.canvasHeight) < 0.5,
-                `${what}: one canvas pixel a device pixel down`);
-      assert.ok(m.css.left >= 0 && m.css.right <= m.viewport.width, `${what}: the screen inside the width`);
-      assert.ok(m.pageWidth <= m.viewport.width, `${what}: no sideways scrolling (${m.pageWidth} px)`);
-      if (height >= 560) {
-        assert.ok(m.statusBottom <= m.viewport.height, `${what}: the status line in view`);
-        assert.ok(m.outputBottom <= m.viewport.height, `${what}: the MIDI output in view`);
+test('every size, device scale and zoom: crisp, whole, unbroken lines, the controls in view', async () => {
+  for (const [width, height, deviceScaleFactor] of kCases) {
+    const what = `${width}x${height} at ${deviceScaleFactor}x`;
+    const p = await h.openPage(browser, {storage: kConfig, viewport: {width, height},
+                                         device: {deviceScaleFactor}});
+    await h.waitForText(p, `[Glyphcaster ${h.kVersion}]`, what);
+    const m = await p.evaluate(measure);
+    assert.ok(Number.isInteger(m.w) && Number.isInteger(m.h), `${what}: whole pixels per cell`);
+    assert.equal(m.canvasWidth, m.columns * m.w, what);
+    assert.equal(m.canvasHeight, m.rows * m.h, what);
+    assert.ok(Math.abs(m.css.width * deviceScaleFactor - m.canvasWidth) < 0.5,
+              `${what}: one canvas pixel a device pixel across`);
+    assert.ok(Math.abs(m.css.height * deviceScaleFactor - m.canvasHeight) < 0.5,
+              `${what}: one canvas pixel a device pixel down`);
+    assert.ok(m.css.left >= 0 && m.css.right <= m.viewport.width, `${what}: the screen inside the width`);
+    assert.ok(m.pageWidth <= m.viewport.width, `${what}: no sideways scrolling (${m.pageWidth} px)`);
+    if (height >= 560) {
+      assert.ok(m.statusBottom <= m.viewport.height, `${what}: the status line in view`);
+      assert.ok(m.outputBottom <= m.viewport.height, `${what}: the MIDI output in view`);
+    }
+
+    // The frame's top line, as the screen shows it and as the canvas holds it.
+    const top = await frameTop(p);
+    assert.ok(top, `${what}: the name window's frame`);
+    // From whole device pixels around the canvas, so that the shot's own rounding moves nothing.
+    const d = deviceScaleFactor;
+    const clip = {x: Math.floor(m.css.left * d - 2) / d, y: Math.floor(m.css.top * d - 2) / d,
+                  width: Math.ceil(m.css.width * d + 4) / d, height: Math.ceil(m.css.height * d + 4) / d};
+    const at = {x: Math.round((m.css.left - clip.x) * deviceScaleFactor),
+                y: Math.round((m.css.top - clip.y) * deviceScaleFactor)};
+    const png = (await p.screenshot({clip, scale: 'device'})).toString('base64');
+    const row = await p.evaluate(compareRow,
+                                 {png, at, cellRow: top.row, first: top.first, last: top.last});
+    assert.equal(row.differing, 0, `${what}: ${row.differing} of ${row.pixels} pixels resampled`);
+    // A double line: every pixel row lit all along or dark all along, two lit bands.
+    for (const line of row.lines)
+      assert.match(line, /^(#+|\.+)$/, `${what}: the double line broken across cells:\n${row.lines.join('\n')}`);
+    const bands = row.lines.map((l) => l[0]).join('').match(/#+/g) || [];
+    assert.equal(bands.length, 2, `${what}: two lines in the double line:\n${row.lines.join('\n')}`);
+
+    // The window's left side, a single line: the same pixel columns lit in
+    // every pixel row down the side, from cell to cell.
+    const side = await p.evaluate((r) => {
+      const painter = GlyfPage.painter;
+      const at = (row, column) => painter.cells[row * painter.columns + column] & 0xFF;
+      let column = 0;
+      while (column < painter.columns && at(r + 1, column) !== 0xB3) ++column;  // '│'
+      let last = r + 1;
+      while (at(last + 1, column) === 0xB3) ++last;
+      const {cellWidth: w, cellHeight: ch} = painter;
+      const data = painter.canvas.getContext('2d').getImageData(column * w, (r + 1) * ch, w,
+                                                                (last - r) * ch).data;
+      const lines = new Set();
+      for (let y = 0; y < (last - r) * ch; ++y) {
+        let line = '';
+        for (let x = 0; x < w; ++x) line += data[(y * w + x) * 4] > 128 ? '#' : '.';
+        lines.add(line);
       }
+      return [...lines];
+    }, top.row);
+    assert.equal(side.length, 1, `${what}: the side line broken between cells: ${side.join(' ')}`);
+    assert.match(side[0], /^\.*#+\.*$/, `${what}: one line down the side`);
 
-      // The frame's top line, as the screen shows it and as the canvas holds it.
-      const top = await frameTop(p);
-      assert.ok(top, `${what}: the name window's frame`);
-      // From whole device pixels around the canvas, so that the shot's own rounding moves nothing.
-      const d = deviceScaleFactor;
-      const clip = {x: Math.floor(m.css.left * d - 2) / d, y: Math.floor(m.css.top * d - 2) / d,
-                    width: Math.ceil(m.css.width * d + 4) / d, height: Math.ceil(m.css.height * d + 4) / d};
-      const at = {x: Math.round((m.css.left - clip.x) * deviceScaleFactor),
-                  y: Math.round((m.css.top - clip.y) * deviceScaleFactor)};
-      const png = (await p.screenshot({clip, scale: 'device'})).toString('base64');
-      const row = await p.evaluate(compareRow,
-                                   {png, at, cellRow: top.row, first: top.first, last: top.last});
-      assert.equal(row.differing, 0, `${what}: ${row.differing} of ${row.pixels} pixels resampled`);
-      // A double line: every pixel row lit all along or dark all along, two lit bands.
-      for (const line of row.lines)
-        assert.match(line, /^(#+|\.+)$/, `${what}: the double line broken across cells:\n${row.lines.join('\n')}`);
-      const bands = row.lines.map((l) => l[0]).join('').match(/#+/g) || [];
-      assert.equal(bands.length, 2, `${what}: two lines in the double line:\n${row.lines.join('\n')}`);
-
-      // The title's letters, from ascender to descender, fill most of the
-      // cell's height, as the PC's font does (a font left at the canvas's
-      // default is half that).
-      const title = await p.evaluate((r) => {
-        const painter = GlyfPage.painter;
-        let open = 0;
-        while ((painter.cells[r * painter.columns + open] & 0xFF) !== 0x5B) ++open;  // '['
-        const x = (open + 1) * painter.cellWidth, y = r * painter.cellHeight;
-        const width = painter.cellWidth * 11;
-        const data = painter.canvas.getContext('2d').getImageData(x, y, width, painter.cellHeight).data;
-        const litRows = [];
-        for (let row = 0; row < painter.cellHeight; ++row) {
-          for (let column = 0; column < width; ++column) {
-            if (data[(row * width + column) * 4] > 128) {
-              litRows.push(row);
-              break;
-            }
+    // The title's letters, from ascender to descender, fill most of the
+    // cell's height, as the PC's font does (a font left at the canvas's
+    // default is half that).
+    const title = await p.evaluate((r) => {
+      const painter = GlyfPage.painter;
+      let open = 0;
+      while ((painter.cells[r * painter.columns + open] & 0xFF) !== 0x5B) ++open;  // '['
+      const x = (open + 1) * painter.cellWidth, y = r * painter.cellHeight;
+      const width = painter.cellWidth * 11;
+      const data = painter.canvas.getContext('2d').getImageData(x, y, width, painter.cellHeight).data;
+      const litRows = [];
+      for (let row = 0; row < painter.cellHeight; ++row) {
+        for (let column = 0; column < width; ++column) {
+          if (data[(row * width + column) * 4] > 128) {
+            litRows.push(row);
+            break;
           }
         }
-        return litRows.length ? (litRows[litRows.length - 1] - litRows[0] + 1) / painter.cellHeight : 0;
-      }, top.row);
-      assert.ok(title > (m.h >= 16 ? 0.7 : 0), `${what}: the title's letters span ${title} of the cell`);
-      await p.context().close();
-    }
+      }
+      return litRows.length ? (litRows[litRows.length - 1] - litRows[0] + 1) / painter.cellHeight : 0;
+    }, top.row);
+    assert.ok(title > (m.h >= 16 ? 0.7 : 0), `${what}: the title's letters span ${title} of the cell`);
+    await p.context().close();
   }
 });
 
