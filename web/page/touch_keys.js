@@ -8,6 +8,8 @@
 
 // What the field holds between inputs: one character for Backspace to take.
 const kFieldRest = ' ';
+// How far a finger may move for its touch to count as a tap, in CSS pixels.
+const kTapSlopPx = 10;
 
 class TouchKeys {
   // screen: the focusable screen; field: the text field inside it; buttons:
@@ -17,9 +19,19 @@ class TouchKeys {
     this.onKey = onKey;
     this.composing = false;
     field.value = kFieldRest;
-    // Taken before the mouse events a tap makes, which would give the
-    // focus to the screen itself and close the on-screen keyboard again.
+    // A tap, not the end of a swipe that scrolled the page. Taken before
+    // the mouse events a tap makes, which would give the focus to the
+    // screen itself and close the on-screen keyboard again.
+    let start = null;
+    screen.addEventListener('touchstart', (event) => {
+      const t = event.changedTouches[0];
+      start = {x: t.clientX, y: t.clientY};
+    }, {passive: true});
     screen.addEventListener('touchend', (event) => {
+      const t = event.changedTouches[0];
+      const moved = !start || Math.hypot(t.clientX - start.x, t.clientY - start.y) > kTapSlopPx;
+      start = null;
+      if (moved) return;
       event.preventDefault();
       this.openKeyboard();
     });
