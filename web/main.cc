@@ -1,12 +1,15 @@
 // The page's PC: the program's run (frontend/program_run) with the page as
 // its front end, started from the page's script. The screen goes to the
 // page at every key wait, where the run suspends into the browser's event
-// loop (Asyncify) until a key comes; whole messages go to the page for Web
-// MIDI, and what became of each goes into the page's status (glyf's status
-// line).
+// loop (Asyncify) until a key comes, and whenever the program draws over
+// what it drew since the screen was last shown (a window growing frame by
+// frame), where the run gives the browser one display frame to show it;
+// whole messages go to the page for Web MIDI, and what became of each goes
+// into the page's status (glyf's status line).
 #include <emscripten.h>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -46,6 +49,8 @@ EM_JS(void, JsShow,
 // when it has one, in name.
 EM_ASYNC_JS(int, JsNextKey, (char* name, int name_bytes),
             { return await GlyfPage.nextKey(name, name_bytes); });
+// One display frame for the browser to show the screen.
+EM_ASYNC_JS(void, JsNextFrame, (), { await GlyfPage.nextFrame(); });
 // A key typed ahead, or -1 when none waits.
 EM_JS(int, JsTypedAhead, (char* name, int name_bytes),
       { return GlyfPage.typedAhead(name, name_bytes); });
@@ -95,6 +100,7 @@ class Page : public frontend::FrontEnd, public frontend::MessageSink {
   // flush of type-ahead throws them away as on a PC.
   void WaitForKeys(const frontend::ScreenView& screen, std::vector<pc::KeyCode>& keys) override {
     Show(screen);
+    drawn_.reset();
     char name[kKeyNameBytes] = {};
     for (int packed = JsNextKey(name, kKeyNameBytes); packed >= 0;
          packed = JsTypedAhead(name, kKeyNameBytes)) {
@@ -103,6 +109,24 @@ class Page : public frontend::FrontEnd, public frontend::MessageSink {
   }
   frontend::MessageSink& Midi() override { return *this; }
   void Beeped() override { JsBeep(); }
+
+  // The run's screen, shown between key waits too.
+  void Watch(const frontend::ScreenView& screen) { screen_ = &screen; }
+
+  // A cell drawn twice since the screen was last shown: a PC's display
+  // would have shown the first drawing, so the page does. At most once a
+  // display frame, as the wait is one.
+  void ScreenChanged(int row, int first_column, int last_column) override {
+    bool redrawn = false;
+    for (int c = first_column; c <= last_column; ++c)
+      redrawn = redrawn || drawn_[row * pc::kScreenColumns + c];
+    if (redrawn && screen_ != nullptr) {
+      Show(*screen_);
+      drawn_.reset();
+      JsNextFrame();
+    }
+    for (int c = first_column; c <= last_column; ++c) drawn_.set(row * pc::kScreenColumns + c);
+  }
 
   frontend::Handed Hand(const std::vector<std::uint8_t>& message) override {
     std::string name = frontend::NameInMessage(message).value_or("");
@@ -117,6 +141,10 @@ class Page : public frontend::FrontEnd, public frontend::MessageSink {
     return handed;
   }
   void MessageHanded() override { JsStatusChanged(); }
+
+ private:
+  const frontend::ScreenView* screen_ = nullptr;
+  std::bitset<pc::kScreenRows * pc::kScreenColumns> drawn_;  // since the screen was last shown
 };
 
 }  // namespace
@@ -162,6 +190,7 @@ EMSCRIPTEN_KEEPALIVE int GlyfRun(int mono) {
   Page page;
   pc::sim::MachineOptions machine = web::PageMachineOptions(mono != 0, kDriveFolder);
   frontend::ProgramRun run(machine, page);
+  page.Watch(run.screen());
   frontend::RunEnd end = run.Run([] { app::GlyfMain(); });
   // Its lines as the page's sentences; the counts stay in the status line.
   std::string report;

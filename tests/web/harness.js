@@ -50,11 +50,15 @@ async function launch() {
 }
 
 // Opens the page in a fresh context (fresh storage). midi: 'stand-in' (with
-// options.outputs, options.refuse), 'browser' (the real Web MIDI), or 'none'
-// (a browser without Web MIDI). options.storage seeds localStorage once.
+// options.outputs, options.refuse), 'browser' (the real Web MIDI), 'none'
+// (a browser without Web MIDI) or 'unanswered' (the browser's question never
+// answered). options.storage seeds localStorage once;
+// options.device sets the context's device (deviceScaleFactor, isMobile,
+// hasTouch, or one of Playwright's device descriptors).
 async function openPage(browser, options = {}) {
   const context = await browser.newContext({
     viewport: options.viewport || {width: 1280, height: 900},
+    ...(options.device || {}),
     acceptDownloads: true,
   });
   if (options.grantMidi) await context.grantPermissions(['midi', 'midi-sysex']);
@@ -66,6 +70,10 @@ async function openPage(browser, options = {}) {
     });
   } else if (midi === 'none') {
     await context.addInitScript(() => { delete Navigator.prototype.requestMIDIAccess; });
+  } else if (midi === 'unanswered') {
+    await context.addInitScript(() => {
+      Navigator.prototype.requestMIDIAccess = () => new Promise(() => {});
+    });
   }
   if (options.storage) {
     await context.addInitScript((items) => {

@@ -248,6 +248,7 @@ class MidiOutput {
     this.statusLine.classList.toggle('warning', this.log.warning());
     this.note.textContent = this.why();
     this.note.hidden = this.note.textContent === '';
+    sayWhyNoOutputs(this.select, this.access, this.problem);
     this.downloadButton.hidden = this.kept.length === 0;
     this.downloadButton.textContent =
       `Download .syx (${this.kept.length} message${this.kept.length === 1 ? '' : 's'})`;
@@ -264,4 +265,22 @@ class MidiOutput {
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
+}
+
+// The output list with no output to offer says why: while MIDI is not
+// allowed (yet) it is empty and disabled but for the reason; with MIDI and
+// no outputs its one entry says so.
+function sayWhyNoOutputs(select, access, problem) {
+  if (access) {
+    if (access.outputs.size === 0 && select.options.length === 1)
+      select.options[0].text = 'none: no MIDI outputs connected';
+    select.title = '';
+    return;
+  }
+  let why = 'MIDI not allowed';
+  if (!navigator.requestMIDIAccess) why = 'no Web MIDI in this browser';
+  else if (problem && problem.startsWith('asking')) why = 'MIDI not allowed yet';
+  else if (problem && problem.startsWith('MIDI could not start')) why = 'MIDI could not start';
+  select.replaceChildren(new Option(why, '', true, true));
+  select.title = problem || why;
 }

@@ -5,6 +5,7 @@
 
 const kAdapterKey = 'glyphcaster.adapter';
 const kKeyNameBytes = 16;  // web/main.cc's buffer for a key's name
+const kFrameWaitMs = 100;
 
 // glyf's status model, kept by web/main.cc for the page's life. Its entries
 // are called directly: while a run waits for a key, ccall would take the
@@ -65,6 +66,17 @@ const GlyfPage = {
       this.waitingForKey = false;
     }
     return this.typedAhead(name, nameBytes);
+  },
+
+  // The browser's next display frame, for a screen shown while the program
+  // draws; none while the page is hidden, where frames do not come (and the
+  // timeout bounds the wait where the browser holds them back).
+  nextFrame() {
+    if (document.hidden) return Promise.resolve();
+    return new Promise((resolve) => {
+      requestAnimationFrame(() => resolve());
+      setTimeout(resolve, kFrameWaitMs);
+    });
   },
 
   typedAhead(name, nameBytes) {
@@ -163,10 +175,6 @@ const GlyfPage = {
     const screen = document.getElementById('screen');
     this.painter = new ScreenPainter(document.getElementById('screen-canvas'), glyphs,
                                      Module._GlyfScreenRows(), Module._GlyfScreenColumns());
-    const fit = () => {
-      const box = document.getElementById('screen-box');
-      this.painter.fit(box.clientWidth, Math.max(240, window.innerHeight - 140));
-    };
     this.screenText = new ScreenText({
       rows: document.getElementById('screen-rows'),
       field: document.getElementById('screen-field'),
@@ -174,11 +182,11 @@ const GlyfPage = {
     }, Module._GlyfScreenRows());
     this.speaker = new PcSpeaker(document.getElementById('sound'), storage);
     followReducedMotion(this.painter);
-    window.addEventListener('resize', fit);
-    fit();
     letFocusLeave(screen);
     typePastes(screen, (key) => { if (this.running) this.key(key); });
     new PcKeyboard(screen, (key) => this.key(key), (key) => this.keeps(key));
+    new TouchKeys(screen, document.getElementById('touch-field'),
+                  document.getElementById('touch-keys'), (key) => this.key(key));
     screen.addEventListener('mousedown', () => screen.focus());
     this.midi = new MidiOutput({
       select: document.getElementById('midi-output'),
@@ -199,6 +207,10 @@ const GlyfPage = {
     });
     document.getElementById('restart').addEventListener('click', () => this.run());
     this.showConfig();
+    // Laid out once the status line and the controls below the screen are filled in.
+    this.layout = new ScreenLayout(this.painter, document.getElementById('screen-box'),
+                                   document.querySelector('.controls'));
+    this.layout.fit();
     this.midi.askOnFirstUse(screen);
     this.run();
   },

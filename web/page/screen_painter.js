@@ -7,6 +7,9 @@
 
 // A VGA text cell is 9 by 16 pixels.
 const kCellAspect = 16 / 9;
+// Device pixels across the narrowest cell: 80 of them fit a 320 px phone
+// held upright at device scale 1.
+const kSmallestCell = 3;
 
 // The colour adapter's palette, by attribute colour number (blue 1, green 2,
 // red 4, intensity 8; brown instead of dark yellow).
@@ -62,19 +65,23 @@ class ScreenPainter {
     this.blinkPhase = 0;  // counts half periods of the cursor
     this.cellWidth = 9;
     this.cellHeight = 16;
+    this.fitted = '';  // the cell size and device scale the canvas was last fitted to
     this.shapeGlyphs = new Map();
     this.timer = setInterval(() => this.tick(), kBlinkMs / 2);
   }
 
-  // Fits the screen into a box of CSS pixels with whole device pixels per cell.
+  // Fits the screen into a box of CSS pixels with whole device pixels per
+  // cell. The canvas shows one of its pixels per device pixel, so its CSS
+  // size follows the device scale (browser zoom changes it too).
   fit(cssWidth, cssHeight) {
     const ratio = window.devicePixelRatio || 1;
     const byWidth = Math.floor((cssWidth * ratio) / this.columns);
     const byHeight = Math.floor((cssHeight * ratio) / (this.rows * kCellAspect));
-    const w = Math.max(6, Math.min(byWidth, byHeight));
-    const h = Math.round(w * kCellAspect);
-    if (w === this.cellWidth && h === this.cellHeight && this.canvas.width === w * this.columns)
-      return;
+    const [w, h] = this.exactCell(Math.max(kSmallestCell, Math.min(byWidth, byHeight)), ratio,
+                                  Math.max(kSmallestCell, Math.floor((cssHeight * ratio) / this.rows)));
+    const fitted = `${w} ${h} ${ratio}`;
+    if (fitted === this.fitted) return;
+    this.fitted = fitted;
     this.cellWidth = w;
     this.cellHeight = h;
     this.canvas.width = w * this.columns;
@@ -84,11 +91,26 @@ class ScreenPainter {
     // The largest size at which a wide glyph still fits the cell.
     this.ctx.font = `100px ${kFontFamilies}`;
     const wide = this.ctx.measureText('W').width / 100;
-    this.fontPx = Math.max(6, Math.floor(Math.min(h * 0.82, w / wide)));
+    this.fontPx = Math.max(1, Math.floor(Math.min(h * 0.82, w / wide)));
     this.font = `${this.fontPx}px ${kFontFamilies}`;
     this.shapeGlyphs = new Map();
     this.painted.fill(-1);
     this.paint();
+  }
+
+  // A cell at most `widest` wide and `tallest` high whose screen's CSS size
+  // the browser holds exactly (in 64ths of a CSS pixel): where it cannot, as
+  // 2560 device pixels at device scale 3 would be, it resamples the canvas
+  // and blurs it. The height may leave the VGA's proportion by a pixel for it.
+  exactCell(widest, ratio, tallest) {
+    const exact = (pixels) => Math.abs((pixels * 64) / ratio - Math.round((pixels * 64) / ratio)) < 1e-6;
+    for (let w = widest; w >= Math.max(kSmallestCell, widest - 4); --w) {
+      const h0 = Math.min(tallest, Math.round(w * kCellAspect));
+      for (const h of [h0, h0 - 1, h0 + 1]) {
+        if (h >= 1 && h <= tallest && exact(w * this.columns) && exact(h * this.rows)) return [w, h];
+      }
+    }
+    return [widest, Math.min(tallest, Math.round(widest * kCellAspect))];
   }
 
   setMono(mono) {
@@ -141,7 +163,14 @@ class ScreenPainter {
     if (isShapeGlyph(code)) {
       ctx.drawImage(this.shapeGlyph(code, fg), x, y);
     } else if (code !== 0x00 && code !== 0x20 && code !== 0xFF) {
+      // Cut at the cell's edges, so that a glyph wider than a small cell
+      // never reaches into its neighbours.
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(x, y, w, h);
+      ctx.clip();
       ctx.fillText(this.glyphs[code], x + w / 2, y + h / 2 + 1);
+      ctx.restore();
     }
     if (underline) ctx.fillRect(x, y + h - Math.max(1, Math.round(h / 14)), w, Math.max(1, Math.round(h / 14)));
   }
