@@ -1,6 +1,7 @@
 // libFuzzer target for glyf's command line and GLYF_PORT.
 //  - Any words: parsing never crashes and gives the same result twice (getopt
-//    starts afresh each time); the card's address moves only with --mpu.
+//    starts afresh each time); the card's address moves only with --mpu;
+//    GLYF_PORT is taken unless --port was given.
 //  - --mpu with an address written in each of the forms it takes: exactly
 //    that address.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -49,7 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!Same(first, again)) std::abort();
     if (!first.options.mpu_pinned && first.options.mpu_base != 0x330) std::abort();
     if (first.options.mpu_base > 0xFFFE) std::abort();
-    glyf::TakePortFromEnvironment(first.options, words.empty() ? nullptr : words[0].c_str());
+    // GLYF_PORT, here the first word: --port wins, an empty one is none.
+    const char* glyf_port = words.empty() ? nullptr : words[0].c_str();
+    glyf::Options options = first.options;
+    glyf::TakePortFromEnvironment(options, glyf_port);
+    if (first.options.port ? options.port != first.options.port || options.port_from_environment
+                           : glyf_port && *glyf_port && options.port != glyf_port)
+      std::abort();
     return 0;
   }
   unsigned address = in.ConsumeIntegralInRange<unsigned>(0, 0xFFFE);
