@@ -13,39 +13,12 @@
 #include <vector>
 
 #include "app/name_message.h"
-#include "app/name_message_format.h"
 #include "frontend/name_reading.h"
+#include "tests/fuzz/name_message_bytes.h"
 
 namespace {
 
-using namespace app::name_format;
-using Bytes = std::vector<std::uint8_t>;
-
-template <std::size_t N>
-void Append(Bytes& out, const std::uint8_t (&bytes)[N]) {
-  out.insert(out.end(), bytes, bytes + N);
-}
-
-// The message app/name_message sends for the name, built from the format.
-Bytes Encode(const std::string& name) {
-  Bytes m;
-  Append(m, kOpening);
-  for (int i = 0; i < kRunRepeats; ++i) Append(m, kFirstRunPiece);
-  Append(m, kFirstRunEnd);
-  for (int i = 0; i < kRunRepeats; ++i) Append(m, kSecondRunPiece);
-  for (char c : name) {
-    std::uint8_t code = CharacterCode(c);
-    if (int steps = DigitSteps(code); steps > 0) {
-      for (int i = 0; i < steps; ++i) Append(m, kDigitStep);
-    } else {
-      Append(m, kCodeFollows);
-      m.push_back(code);
-    }
-    Append(m, kCharacterEnd);
-  }
-  m.push_back(kEnd);
-  return m;
-}
+using fuzz::Bytes;
 
 char ReadBack(char c) {
   return c == '{' ? ' ' : c == '|' ? '!' : c == '}' ? '"' : c;
@@ -62,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (name->size() > app::kMaxNameLength) std::abort();
     for (char c : *name)
       if (!app::IsNameCharacter(c)) std::abort();
-    if (Encode(*name) != message) std::abort();
+    if (fuzz::NameMessage(*name) != message) std::abort();
     return 0;
   }
   std::string name;
@@ -73,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     name += c;
     want += ReadBack(c);
   }
-  Bytes message = Encode(name);
+  Bytes message = fuzz::NameMessage(name);
   // A byte after the end makes it no name message.
   if (frontend::NameInMessage(message) != want) std::abort();
   message.push_back(in.ConsumeIntegral<std::uint8_t>());

@@ -1,6 +1,6 @@
 // libFuzzer target for the status line below the PC's screen: whatever the
 // destination's name, the names sent and the terminal's width, the line
-// takes at most that many columns.
+// takes at most that many columns, the last name sent in it or not.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -12,6 +12,7 @@
 #include "frontend/delivery_log.h"
 #include "frontend/text_columns.h"
 #include "glyf/system/safe_text.h"
+#include "tests/fuzz/name_message_bytes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
@@ -28,6 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (frontend::ColumnsOf(line) > columns) std::abort();
     if (in.ConsumeBool()) {
       log.SetReach(reach());
+    } else if (in.ConsumeBool()) {
+      // A name sent, which the line shows and a narrow one cuts.
+      std::string name = in.ConsumeRandomLengthString(16);
+      for (char& c : name) c = static_cast<char>(' ' + static_cast<unsigned char>(c) % 94);
+      log.Delivered(fuzz::NameMessage(name), reach());
     } else {
       std::vector<std::uint8_t> message =
           in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 800));
