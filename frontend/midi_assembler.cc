@@ -78,7 +78,7 @@ void MidiAssembler::Put(std::uint8_t byte, std::vector<Message>& out) {
   // A data byte.
   if (sysex_) {
     pending_.push_back(byte);
-    if (pending_.size() >= kMaxSysExBytes) {
+    if (pending_.size() >= max_sysex_bytes_) {
       out.push_back(std::move(pending_));
       pending_.clear();
     }

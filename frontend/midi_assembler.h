@@ -15,6 +15,11 @@ class MidiAssembler {
   // stream without F7h cannot grow without bound. A name message is 681.
   static constexpr std::size_t kMaxSysExBytes = 65536;
 
+  MidiAssembler() = default;
+  // Cuts at max_sysex_bytes (at least 2) instead: the fuzz target's cuts,
+  // met in inputs a thousandth the size.
+  explicit MidiAssembler(std::size_t max_sysex_bytes) : max_sysex_bytes_(max_sysex_bytes) {}
+
   // Takes one byte; whole messages it completes are appended to out.
   //  - F8h-FFh (real time) go out alone at once, even inside system exclusive.
   //  - F0h starts system exclusive, F7h closes it. Any other status byte
@@ -29,6 +34,7 @@ class MidiAssembler {
  private:
   void CloseSysEx(std::vector<Message>& out);
 
+  std::size_t max_sysex_bytes_ = kMaxSysExBytes;
   Message pending_;
   bool sysex_ = false;
   std::uint8_t running_status_ = 0;

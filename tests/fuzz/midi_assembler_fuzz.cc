@@ -4,6 +4,9 @@
 //    length with their status), system exclusive longer than the assembler's
 //    limit coming out as pieces of exactly that size and a last piece closed
 //    by F7h.
+// The limit is the input's choice, from 2 bytes up: cut at 64 KiB, every
+// input that reached a cut fed the assembler a hundred thousand bytes or
+// more, and the run managed tens of inputs a second.
 //  - Messages written as a sender would, with running status, real-time
 //    bytes mixed in and now and then an overlong system exclusive: exactly
 //    those messages (and pieces) come out, in order.
@@ -19,7 +22,7 @@
 namespace {
 
 using Message = frontend::MidiAssembler::Message;
-constexpr std::size_t kPiece = frontend::MidiAssembler::kMaxSysExBytes;
+constexpr std::size_t kLargestPiece = 512;
 
 std::size_t LengthOf(std::uint8_t status) {
   switch (status & 0xF0) {
@@ -43,6 +46,7 @@ bool AllData(Message::const_iterator from, Message::const_iterator to) {
 // (only F7h when the cut fell just before it).
 class WellFormed {
  public:
+  explicit WellFormed(std::size_t piece) : piece_(piece) {}
   void Check(const Message& m) {
     if (m.empty()) std::abort();
     std::uint8_t s = m[0];
@@ -52,12 +56,12 @@ class WellFormed {
     }
     if (in_piece_ || s == 0xF0) {
       std::size_t first = in_piece_ ? 0 : 1;
-      if (m.size() > kPiece) std::abort();
+      if (m.size() > piece_) std::abort();
       if (m.back() == 0xF7) {
         if (!AllData(m.begin() + first, m.end() - 1)) std::abort();
         in_piece_ = false;
       } else {
-        if (m.size() != kPiece || !AllData(m.begin() + first, m.end())) std::abort();
+        if (m.size() != piece_ || !AllData(m.begin() + first, m.end())) std::abort();
         in_piece_ = true;
       }
       return;
@@ -67,17 +71,18 @@ class WellFormed {
   }
 
  private:
+  std::size_t piece_;
   bool in_piece_ = false;
 };
 
 // What the assembler makes of a message: itself, or for system exclusive
 // over the limit the pieces it is cut into.
-std::vector<Message> Pieces(const Message& m) {
-  if (m[0] != 0xF0 || m.size() <= kPiece) return {m};
+std::vector<Message> Pieces(const Message& m, std::size_t piece) {
+  if (m[0] != 0xF0 || m.size() <= piece) return {m};
   std::vector<Message> pieces;
   std::size_t at = 0;
-  for (; m.size() - 1 - at >= kPiece; at += kPiece)
-    pieces.emplace_back(m.begin() + at, m.begin() + at + kPiece);
+  for (; m.size() - 1 - at >= piece; at += piece)
+    pieces.emplace_back(m.begin() + at, m.begin() + at + piece);
   pieces.emplace_back(m.begin() + at, m.end());
   return pieces;
 }
@@ -86,11 +91,12 @@ std::vector<Message> Pieces(const Message& m) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
-  frontend::MidiAssembler assembler;
+  std::size_t piece = in.ConsumeIntegralInRange<std::size_t>(2, kLargestPiece);
+  frontend::MidiAssembler assembler(piece);
   std::vector<Message> out;
   if (in.ConsumeBool()) {
     while (in.remaining_bytes() > 0) assembler.Put(in.ConsumeIntegral<std::uint8_t>(), out);
-    WellFormed check;
+    WellFormed check(piece);
     for (const Message& m : out) check.Check(m);
     return 0;
   }
@@ -113,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (kind == 2 && long_ones < 2) {
       // Over the limit, around the cuts: one data value fills it.
       ++long_ones;
-      std::size_t n = in.ConsumeIntegralInRange<std::size_t>(kPiece - 3, 2 * kPiece + 3);
+      std::size_t n =
+          in.ConsumeIntegralInRange<std::size_t>(piece < 3 ? 0 : piece - 3, 2 * piece + 3);
       m.assign(n + 2, in.ConsumeIntegral<std::uint8_t>() & 0x7F);
       m.front() = 0xF0;
       m.back() = 0xF7;
@@ -134,8 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (with_realtime && i == realtime_at) stream.push_back(0xF8);
       stream.push_back(m[i]);
     }
-    std::vector<Message> pieces = Pieces(m);
-    std::size_t before_realtime = m[0] == 0xF0 ? realtime_at / kPiece : 0;
+    std::vector<Message> pieces = Pieces(m, piece);
+    std::size_t before_realtime = m[0] == 0xF0 ? realtime_at / piece : 0;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
       if (with_realtime && i == before_realtime) want.push_back({0xF8});
       want.push_back(pieces[i]);
