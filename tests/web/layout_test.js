@@ -234,14 +234,21 @@ test('narrow windows: the screen scales to the width, the status line whole', as
 
 test('an empty MIDI output list says why', async () => {
   const cases = [
+    {what: 'MIDI not asked for yet', want: /not allowed yet/,
+     options: {midi: 'unanswered', noGesture: true}},
     {what: 'permission not answered yet', want: /not allowed yet/,
-     options: {midi: 'unanswered'}},
+     options: {midi: 'unanswered', noGesture: true}, click: true},
     {what: 'permission refused', want: /^MIDI not allowed$/, options: {refuse: true}},
     {what: 'a browser without Web MIDI', want: /no Web MIDI/, options: {midi: 'none'}},
     {what: 'allowed, no outputs', want: /no MIDI outputs/, options: {outputs: []}},
   ];
-  for (const {what, want, options} of cases) {
+  for (const {what, want, options, click} of cases) {
     const p = await h.openPage(browser, {storage: kConfig, ...options});
+    // The first click asks; the browser's answer never comes.
+    if (click) {
+      await p.locator('#screen').click();
+      await p.waitForFunction(() => GlyfPage.midi.asked, null, {timeout: 15000});
+    }
     const list = await p.locator('#midi-output').evaluate((s) => ({
       text: s.options.length ? s.options[s.selectedIndex].text : '', disabled: s.disabled,
     }));

@@ -279,7 +279,8 @@ function sayWhyNoOutputs(select, access, problem) {
   }
   let why = 'MIDI not allowed';
   if (!navigator.requestMIDIAccess) why = 'no Web MIDI in this browser';
-  else if (problem && problem.startsWith('asking')) why = 'MIDI not allowed yet';
+  else if (problem && (problem.startsWith('asking') || problem.startsWith('asked for')))
+    why = 'MIDI not allowed yet';  // not asked yet, or the browser has not answered
   else if (problem && problem.startsWith('MIDI could not start')) why = 'MIDI could not start';
   select.replaceChildren(new Option(why, '', true, true));
   select.title = problem || why;
