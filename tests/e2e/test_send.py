@@ -124,6 +124,13 @@ def full_disk(work, drive):
     if os.geteuid() != 0 or not shutil.which("unshare"):
         print("skipped: the full disk (a tmpfs mount needs root and unshare)")
         return
+    # In a chroot or a container the root may not be a mount whose
+    # propagation a namespace can change: unshare itself refuses.
+    probe = subprocess.run(["unshare", "--mount", "true"], capture_output=True, timeout=10)
+    if probe.returncode != 0:
+        print("skipped: the full disk (no mount namespace here: %s)" %
+              probe.stderr.decode(errors="replace").strip())
+        return
     mount = os.path.join(work, "small")
     os.mkdir(mount)
     names = ["NAME%02d ABCDEFGHI" % i for i in range(20)]  # 16 characters each
@@ -134,6 +141,9 @@ def full_disk(work, drive):
     r = subprocess.run(["unshare", "--mount", "sh", "-c", script, mount, GLYF, "--drive", drive,
                         "--syx", os.path.join(mount, "full.syx"), "--send", *names],
                        stdin=subprocess.DEVNULL, capture_output=True, timeout=30, env=env)
+    if r.returncode == 99:
+        print("skipped: the full disk (no tmpfs may be mounted here)")
+        return
     check(r.returncode == 2, "a full disk: status %d, %r" % (r.returncode, r.stderr))
     check(b"No space left on device" in r.stderr, "a full disk: %r" % r.stderr)
     kept = re.search(rb"glyf: (\d+) names kept in ", r.stderr)
