@@ -363,6 +363,23 @@ class Receiver:
         _terminate(self.process)
 
 
+def status_row(t):
+    """glyf's status line on row 26, without the xrun count a loaded
+    machine's server may add."""
+    return without_xruns(t.text()[25].rstrip())
+
+
+def field_blank(t):
+    return t.text()[6][9:25] == " " * 16
+
+
+def send(t, name):
+    """A name typed and sent in the name window, once the field is blank again."""
+    t.type(name)
+    t.keys("Enter")
+    t.wait_for(lambda: field_blank(t), "the field cleared after %r" % name)
+
+
 class JackRig:
     """What one test uses of JACK, as a with-block: glyf's client name held
     throughout; the servers it starts and the receivers stopped when it

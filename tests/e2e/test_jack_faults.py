@@ -12,7 +12,7 @@ import signal
 import time
 
 from harness import check, drive_with_config, expected_syx, glyf_command, main
-from jack import JackRig, without_xruns
+from jack import JackRig, field_blank, send, status_row
 from screens import NAME_TITLE
 
 COLUMNS, ROWS = 100, 30
@@ -20,20 +20,6 @@ TIMED_OUT = "The MIDI interface at 330h does not respond."
 # A stalled server costs the send its 1 s bound and the close as much again;
 # a test run beside others takes longer.
 EXIT_BOUND = 10
-
-
-def status_row(t):
-    return without_xruns(t.text()[25].rstrip())
-
-
-def field_blank(t):
-    return t.text()[6][9:25] == " " * 16
-
-
-def send(t, name):
-    t.type(name)
-    t.keys("Enter")
-    t.wait_for(lambda: field_blank(t), "the field cleared after %r" % name)
 
 
 def trace_lines(path):

@@ -11,7 +11,7 @@ import time
 
 from harness import (GLYF, check, drive_with_config, expected_syx, glyf_command, glyf_env,
                      main, run_glyf)
-from jack import without_xruns
+from jack import field_blank, send, status_row
 from pipewire import PipeWireRig
 from screens import NAME_TITLE
 
@@ -19,20 +19,6 @@ COLUMNS, ROWS = 100, 30
 TIMED_OUT = "The MIDI interface at 330h does not respond."
 EXIT_BOUND = 10
 OWN = "jack:Glyphcaster:Glyphcaster"
-
-
-def status_row(t):
-    return without_xruns(t.text()[25].rstrip())
-
-
-def field_blank(t):
-    return t.text()[6][9:25] == " " * 16
-
-
-def send(t, name):
-    t.type(name)
-    t.keys("Enter")
-    t.wait_for(lambda: field_blank(t), "the field cleared after %r" % name)
 
 
 def test(make):
