@@ -356,7 +356,9 @@ class Tmux:
             if predicate():
                 return
             time.sleep(0.05)
-        raise Failure("timed out waiting for %s" % what)
+        # The screen as it was when the wait ran out: what the end of the
+        # test shows comes after its servers and receivers were stopped.
+        raise Failure("timed out waiting for %s; the screen then:\n%s" % (what, self.dump()))
 
     def wait_status(self, timeout=10.0):
         """The status the shell echoed after the last glyf_command ended."""

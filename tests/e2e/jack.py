@@ -177,9 +177,14 @@ class Server:
     def log_tail(self):
         try:
             with open(self.log_path, errors="replace") as f:
-                return f.read()[-2000:]
+                lines = f.read().split("\n")
         except OSError as e:
             return "(no log: %s)" % e
+        # A loaded machine's server logs an overrun every few cycles; those
+        # lines would push out the few that say what went wrong.
+        overruns = [l for l in lines if "Process XRun = " in l]
+        rest = "\n".join(l for l in lines if "Process XRun = " not in l)
+        return rest[-3000:] + ("\n(%d overruns logged)" % len(overruns) if overruns else "")
 
     def ports(self):
         r = _tool(self.name, "ports")
@@ -250,10 +255,21 @@ class JackServer(Server):
             raise Failure("jackd %s ended; its log:\n%s" % (self.name, self.log_tail()))
 
     def signal(self, number):
-        """For faults: SIGKILL (then reaped), SIGSTOP, SIGCONT."""
+        """For faults: SIGKILL (then reaped), SIGSTOP (then stopped), SIGCONT."""
         self.process.send_signal(number)
         if number == signal.SIGKILL:
             self.process.wait(timeout=10)
+        elif number == signal.SIGSTOP:
+            # The stop is only pending when kill() returns: each thread stops
+            # at its next return from the kernel, a cycle or two later under
+            # load. waitpid tells when all have.
+            end = time.monotonic() + 10
+            while time.monotonic() < end:
+                pid, status = os.waitpid(self.process.pid, os.WNOHANG | os.WUNTRACED)
+                if pid == self.process.pid and os.WIFSTOPPED(status):
+                    return
+                time.sleep(0.001)
+            raise Failure("jackd %s did not stop within 10 s of SIGSTOP" % self.name)
 
     def _holds_slot(self):
         return any(name == self.name for _, name in registry_servers())
@@ -340,17 +356,30 @@ class Receiver:
         self.path = path
         self.client = client or "rx%06x" % random.randrange(1 << 24)
         self.name = self.client + ":" + port
-        self.process = subprocess.Popen([RECEIVER, self.client, port, path, "100"],
-                                        env=dict(server.env, **sanitizer_env()),
-                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                        text=True)
+        self.errors = path + ".stderr"
+        with open(self.errors, "w") as errors:
+            self.process = subprocess.Popen([RECEIVER, self.client, port, path, "100"],
+                                            env=dict(server.env, **sanitizer_env()),
+                                            stdout=subprocess.PIPE, stderr=errors, text=True)
         # The receiver prints "ready" once its port is open.
         if not select.select([self.process.stdout], [], [], 10)[0]:
             _terminate(self.process)
-            raise Failure("the MIDI receiver %s did not start within 10 s" % self.name)
-        if self.process.stdout.readline().strip() != "ready":
-            raise Failure("the MIDI receiver %s did not start" % self.name)
+            raise Failure("the MIDI receiver %s did not start within 10 s: %s" % (
+                self.name, self.said()))
+        line = self.process.stdout.readline().strip()
+        while line.startswith("Jack: "):  # libjack's own words, from a verbose server
+            line = self.process.stdout.readline().strip()
+        if line != "ready":
+            _terminate(self.process)
+            raise Failure("the MIDI receiver %s did not start (%s, status %s): %s" % (
+                self.name, repr(line) if line else "no line", self.process.returncode,
+                self.said()))
         _wait(lambda: self.name in server.ports(), "the receiver's port", 10)
+
+    def said(self):
+        """What the receiver wrote on its standard error."""
+        with open(self.errors, errors="replace") as f:
+            return f.read().strip()[-2000:] or "nothing on its standard error"
 
     def received(self):
         with open(self.path, "rb") as f:

@@ -1,5 +1,7 @@
 """glyf on a private JACK server that fails it, and the words that tell the
-user where names went, on a terminal of 100x30 (the status line on row 26):
+user where names went, on a terminal of 140x30 (the status line on row 26,
+wide enough for the last name after the words for names an xrun may have
+dropped, which a loaded machine's server adds):
 names typed before a receiver is connected to glyf's own port are counted as
 sent to no one, on the status line and in the summary, and the status line
 follows the connection as it is made; a server stopped (SIGSTOP) mid-run is a
@@ -15,7 +17,7 @@ from harness import check, drive_with_config, expected_syx, glyf_command, main
 from jack import JackRig, field_blank, send, status_row
 from screens import NAME_TITLE
 
-COLUMNS, ROWS = 100, 30
+COLUMNS, ROWS = 140, 30
 TIMED_OUT = "The MIDI interface at 330h does not respond."
 # A stalled server costs the send its 1 s bound and the close as much again;
 # a test run beside others takes longer.

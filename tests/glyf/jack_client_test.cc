@@ -4,6 +4,7 @@
 #include "glyf/midi/jack/jack_client.h"
 
 #include <gtest/gtest.h>
+#include <jack/midiport.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -205,7 +206,9 @@ TEST_F(JackClientTest, ClosingDeliversTheLastMessage) {
 }
 
 // A client whose process callback overruns its cycle once when told to: the
-// server reports an xrun to every client.
+// server reports an xrun to every client. Told to overrun at a message, it
+// does so in the cycle that brings one to its input, so the message is in
+// the cycle that overran however late the test's own thread runs.
 class SlowClient {
  public:
   SlowClient(const std::string& server, const std::string& name) {
@@ -213,24 +216,39 @@ class SlowClient {
                                static_cast<jack_options_t>(JackNoStartServer | JackServerName),
                                nullptr, server.c_str());
     if (!client_) return;
+    input_ = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
     jack_set_process_callback(client_, &SlowClient::Process, this);
     jack_activate(client_);
   }
   ~SlowClient() {
     if (client_) jack_client_close(client_);
   }
-  bool open() const { return client_ != nullptr; }
+  bool open() const { return client_ != nullptr && input_ != nullptr; }
+  std::string port_name() const { return jack_port_name(input_); }
   // A 5.3 ms cycle (256 frames at 48 kHz) overrun many times.
-  void Overrun() { stall_ms_.store(60); }
+  void Overrun() { stall_ms_.store(kStallMs); }
+  void OverrunAtNextMessage() { stall_at_message_ms_.store(kStallMs); }
+  bool overran() const { return overran_.load(); }
 
  private:
-  static int Process(jack_nframes_t, void* arg) {
-    if (int ms = static_cast<SlowClient*>(arg)->stall_ms_.exchange(0); ms > 0)
+  static constexpr int kStallMs = 60;
+
+  static int Process(jack_nframes_t frames, void* arg) {
+    auto& self = *static_cast<SlowClient*>(arg);
+    int ms = self.stall_ms_.exchange(0);
+    if (ms == 0 && jack_midi_get_event_count(jack_port_get_buffer(self.input_, frames)) > 0)
+      ms = self.stall_at_message_ms_.exchange(0);
+    if (ms > 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      self.overran_.store(true);
+    }
     return 0;
   }
   jack_client_t* client_ = nullptr;
+  jack_port_t* input_ = nullptr;
   std::atomic<int> stall_ms_{0};
+  std::atomic<int> stall_at_message_ms_{0};
+  std::atomic<bool> overran_{false};
 };
 
 // A server beside others also overruns on its own: what holds whatever
@@ -240,12 +258,18 @@ TEST_F(JackClientTest, AnXrunIsCountedWithTheMessagesAroundIt) {
   JackClient& client = Connected();
   SlowClient slow(server_->name(), ClientName("sl"));
   ASSERT_TRUE(slow.open()) << server_->LogTail();
+  ASSERT_FALSE(client.Connect(slow.port_name()));
   client.TakeChange();
   int before = client.xruns();
+  slow.OverrunAtNextMessage();
   ASSERT_FALSE(client.Send(SysEx(681)));
-  slow.Overrun();
+  // An xrun of the server's own may come first, and its report even before
+  // the cycle that took the message is counted: the one that must count it
+  // is the overrun that held it.
   auto end = Clock::now() + 5s;
-  while (client.xruns() == before && Clock::now() < end) std::this_thread::sleep_for(5ms);
+  while (!(slow.overran() && client.messages_maybe_missed() > 0) && Clock::now() < end)
+    std::this_thread::sleep_for(5ms);
+  ASSERT_TRUE(slow.overran()) << "the slow client never saw the message; " << server_->LogTail();
   ASSERT_GT(client.xruns(), before) << server_->LogTail();
   EXPECT_EQ(client.messages_maybe_missed(), 1) << "the message of the cycle that overran, once";
   std::uint64_t changed = 0;

@@ -75,6 +75,20 @@ bool ReapWithin(pid_t pid, std::chrono::milliseconds bound) {
   }
 }
 
+// kill() only makes a stop pending: each of the server's threads stops at its
+// next return from the kernel, and under load its process thread may run a
+// cycle or two first. waitpid reports the stop once every thread has it.
+bool StoppedWithin(pid_t pid, std::chrono::milliseconds bound) {
+  auto end = Clock::now() + bound;
+  for (;;) {
+    int status = 0;
+    pid_t r = ::waitpid(pid, &status, WNOHANG | WUNTRACED);
+    if (r == pid && WIFSTOPPED(status)) return true;
+    if (r < 0 || Clock::now() >= end) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+}
+
 bool JackServer::Installed() {
   return OnPath("jackd") && OnPath("jack_lsp");
 }
@@ -171,6 +185,7 @@ void JackServer::Signal(int signal) {
   if (pid_ < 0) return;
   ::kill(pid_, signal);
   if (signal == SIGKILL && ReapWithin(pid_, 10s)) pid_ = -1;
+  if (signal == SIGSTOP) StoppedWithin(pid_, 10s);
 }
 
 void JackServer::Terminate() {

@@ -34,7 +34,8 @@ class JackServer {
   const std::string& failure() const { return failure_; }
   const std::string& name() const { return name_; }
 
-  // For faults: SIGKILL, SIGSTOP, SIGCONT. After SIGKILL, reaps the server.
+  // For faults: SIGKILL, SIGSTOP, SIGCONT. After SIGKILL, reaps the server;
+  // after SIGSTOP, returns once all its threads have stopped.
   void Signal(int signal);
   // SIGTERM and a bounded wait (SIGKILL past it); a slot left behind is
   // given back; the log and the semaphores its clients left in /dev/shm are
