@@ -418,6 +418,36 @@ def main(test):
 _runs = [0]
 
 
+class TerminalModes:
+    """The terminal's modes (stty -a) before glyf runs, and the check that a
+    run left them so and the cursor shown. A command ending in after() writes
+    the modes once glyf has ended, however it ended."""
+
+    def __init__(self, t, before=""):
+        self.t = t
+        self.path = os.path.join(t.work, "stty")
+        t.run("%sstty -a > %s.before" % (before, self.path))
+
+    def after(self):
+        return "; " + self._record()
+
+    def record_now(self):
+        self.t.run(self._record())
+
+    def _record(self):
+        return "stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(self.path)
+
+    def check_restored(self, case):
+        self.t.wait_for(lambda: os.path.exists(self.path + ".after"), "stty after %s" % case)
+        with open(self.path + ".before") as b, open(self.path + ".after") as a:
+            before, after = b.read(), a.read()
+        check(before == after,
+              "%s: the terminal modes were not restored:\n%s\n%s" % (case, before, after))
+        os.remove(self.path + ".after")
+        flags = self.t.tmux("display", "-p", "-t", "t", "#{cursor_flag}").strip()
+        check(flags == "1", "%s: the cursor stays hidden" % case)
+
+
 def drive_with_config(folder, config=b"330\r\n"):
     """A drive folder whose GLYF.CFG holds config: a normal start, no welcome."""
     os.makedirs(folder)

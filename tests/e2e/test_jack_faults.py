@@ -13,7 +13,7 @@ import os
 import signal
 import time
 
-from harness import check, drive_with_config, expected_syx, glyf_command, main
+from harness import TerminalModes, check, drive_with_config, expected_syx, glyf_command, main
 from jack import JackRig, field_blank, send, status_row
 from screens import NAME_TITLE
 
@@ -38,18 +38,10 @@ def test(make):
         env = {"JACK_DEFAULT_SERVER": jack.name, "JACK_NO_START_SERVER": "1"}
         t = make(columns=COLUMNS, rows=ROWS, env=env)
         drive = drive_with_config(os.path.join(t.work, "d"))
-        stty = os.path.join(t.work, "stty")
-        t.run("stty -a > %s.before" % stty)
-
-        def check_restored(case):
-            t.wait_for(lambda: os.path.exists(stty + ".after"), "stty after %s" % case)
-            with open(stty + ".before") as b, open(stty + ".after") as a:
-                check(b.read() == a.read(), "%s: the terminal modes were not restored" % case)
-            os.remove(stty + ".after")
+        modes = TerminalModes(t)
 
         def run_glyf(*args):
-            t.run_cleared(glyf_command("--drive", drive, *args) +
-                          "; stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
+            t.run_cleared(glyf_command("--drive", drive, *args) + modes.after())
             t.wait_for(NAME_TITLE, "the name window")
 
         receiver = rig.receiver(jack, os.path.join(t.work, "received"))
@@ -76,7 +68,7 @@ def test(make):
         receiver.wait_for_bytes(len(expected_syx("Heard")))
         t.keys("Escape")
         check(t.wait_status() == 0, "exit status of the run with our own port")
-        check_restored("our own port")
+        modes.check_restored("our own port")
         screen = t.text_block()
         check("glyf: 2 names sent to %s, 1 of them to no connected port" % own in screen,
               "the summary of names to no one:\n" + screen)
@@ -101,7 +93,7 @@ def test(make):
         finally:
             jack.signal(signal.SIGCONT)
         check(status == 2, "a stopped server: exit status %d, not 2" % status)
-        check_restored("a stopped server")
+        modes.check_restored("a stopped server")
         screen = t.text_block()
         check(TIMED_OUT in screen, "a stopped server: no time-out message:\n" + screen)
         check('glyf: the MIDI output failed: the JACK server "%s" did not answer within 1 s'
@@ -137,7 +129,7 @@ def test(make):
         status = t.wait_status(timeout=EXIT_BOUND)
         took = time.monotonic() - start
         check(status == 2, "a killed server: exit status %d, not 2" % status)
-        check_restored("a killed server")
+        modes.check_restored("a killed server")
         screen = t.text_block()
         check(TIMED_OUT in screen, "a killed server: no time-out message:\n" + screen)
         check('glyf: the MIDI output failed: the JACK server "%s" went away' % jack.name in screen,

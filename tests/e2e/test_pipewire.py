@@ -9,7 +9,7 @@ PipeWire's libjack itself and reaches the daemon, on the terminal and with
 import os
 import time
 
-from harness import (GLYF, check, drive_with_config, expected_syx, glyf_command, glyf_env,
+from harness import (GLYF, TerminalModes, check, drive_with_config, expected_syx, glyf_command, glyf_env,
                      main, run_glyf)
 from jack import field_blank, send, status_row
 from pipewire import PipeWireRig
@@ -27,19 +27,11 @@ def test(make):
         daemon = rig.daemon()
         t = make(columns=COLUMNS, rows=ROWS, env=daemon.env)
         drive = drive_with_config(os.path.join(t.work, "d"))
-        stty = os.path.join(t.work, "stty")
-        t.run("stty -a > %s.before" % stty)
-
-        def check_restored(case):
-            t.wait_for(lambda: os.path.exists(stty + ".after"), "stty after %s" % case)
-            with open(stty + ".before") as b, open(stty + ".after") as a:
-                check(b.read() == a.read(), "%s: the terminal modes were not restored" % case)
-            os.remove(stty + ".after")
+        modes = TerminalModes(t)
 
         def start_glyf(wrapper, *args):
             command = glyf_command("--drive", drive, *args).replace(GLYF, wrapper + GLYF, 1)
-            t.run_cleared(command +
-                          "; stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
+            t.run_cleared(command + modes.after())
             t.wait_for(NAME_TITLE, "the name window")
 
         receiver = rig.receiver(daemon, os.path.join(t.work, "received"))
@@ -71,7 +63,7 @@ def test(make):
         status = t.wait_status(timeout=EXIT_BOUND)
         took = time.monotonic() - start
         check(status == 2, "a killed daemon: exit status %d, not 2" % status)
-        check_restored("a killed daemon")
+        modes.check_restored("a killed daemon")
         screen = t.text_block()
         check(TIMED_OUT in screen, "a killed daemon: no time-out message:\n" + screen)
         check("went away" in screen and "did not answer" not in screen,
@@ -95,7 +87,7 @@ def test(make):
         receiver.wait_for_bytes(len(expected_syx("Choir")))
         t.keys("Escape")
         check(t.wait_status(timeout=EXIT_BOUND) == 0, "without pw-jack: the exit status")
-        check_restored("without pw-jack")
+        modes.check_restored("without pw-jack")
         check(not os.path.exists(os.path.join(drive, "GLYF.SYX")),
               "without pw-jack: names were kept in GLYF.SYX")
 

@@ -11,7 +11,7 @@ import struct
 import termios
 import time
 
-from harness import check, drive_with_config, expected_syx, glyf_command, main
+from harness import TerminalModes, check, drive_with_config, expected_syx, glyf_command, main
 from screens import NAME_TITLE
 
 F_SETPIPE_SZ = 1031
@@ -26,8 +26,7 @@ def queued(fd):
 def test(make):
     t = make()
     drive = drive_with_config(os.path.join(t.work, "d"))
-    stty = os.path.join(t.work, "stty")
-    t.run("stty -a > %s.before" % stty)
+    modes = TerminalModes(t)
     message = len(expected_syx(NAME))
     fifo = os.path.join(t.work, "f.syx")
     os.mkfifo(fifo)
@@ -37,8 +36,7 @@ def test(make):
         """glyf writing into a FIFO that is full and never read."""
         reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
         fcntl.fcntl(reader, F_SETPIPE_SZ, PIPE_BYTES)
-        t.run_cleared(glyf_command("--drive", drive, "--syx", fifo, "2>" + log) +
-                      "; stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
+        t.run_cleared(glyf_command("--drive", drive, "--syx", fifo, "2>" + log) + modes.after())
         t.wait_for(NAME_TITLE, "the name window (%s)" % case)
         for i in range(PIPE_BYTES // message + 1):
             t.type(NAME)
@@ -49,14 +47,6 @@ def test(make):
         t.keys("Enter")  # this one finds the FIFO full
         return reader
 
-    def check_restored(case):
-        t.wait_for(lambda: os.path.exists(stty + ".after"), "stty after %s" % case)
-        with open(stty + ".before") as b, open(stty + ".after") as a:
-            check(b.read() == a.read(), "%s: the terminal modes were not restored" % case)
-        os.remove(stty + ".after")
-        flags = t.tmux("display", "-p", "-t", "t", "#{cursor_flag}").strip()
-        check(flags == "1", "%s: the cursor stays hidden" % case)
-
     for name, sig in [("SIGTERM", signal.SIGTERM), ("SIGINT", signal.SIGINT),
                       ("SIGHUP", signal.SIGHUP)]:
         reader = run_until_stalled(name)
@@ -65,7 +55,7 @@ def test(make):
         status = t.wait_status()
         os.close(reader)
         check(status == 128 + sig, "%s: exit status %d, not %d" % (name, status, 128 + sig))
-        check_restored(name)
+        modes.check_restored(name)
         with open(log) as f:
             err = f.read()
         # The signal, not the write's bound, ended the run.
@@ -77,7 +67,7 @@ def test(make):
     status = t.wait_status()
     os.close(reader)
     check(status == 2, "a stalled FIFO: exit status %d, not 2" % status)
-    check_restored("a stalled FIFO")
+    modes.check_restored("a stalled FIFO")
     check("does not respond" in t.text_block(), "the program's time-out message is not shown")
     with open(log) as f:
         err = f.read()

@@ -5,24 +5,14 @@ Ctrl+Z has stopped glyf; a resize and a continue repaint."""
 import os
 import signal
 
-from harness import check, drive_with_config, glyf_command, main, process_state
+from harness import TerminalModes, check, drive_with_config, glyf_command, main, process_state
 from screens import NAME_TITLE, NAME_WINDOW
 
 
 def test(make):
     t = make()
     drive = drive_with_config(os.path.join(t.work, "d"))
-    stty = os.path.join(t.work, "stty")
-    t.run("ulimit -c 0; stty -a > %s.before" % stty)  # Ctrl+\ quits without a core file
-
-    def check_restored(name):
-        t.wait_for(lambda: os.path.exists(stty + ".after"), "stty after %s" % name)
-        with open(stty + ".before") as b, open(stty + ".after") as a:
-            before, after = b.read(), a.read()
-            check(before == after, "%s: the terminal modes were not restored:\n%s\n%s" % (name, before, after))
-        os.remove(stty + ".after")
-        flags = t.tmux("display", "-p", "-t", "t", "#{cursor_flag}").strip()
-        check(flags == "1", "%s: the cursor stays hidden" % name)
+    modes = TerminalModes(t, before="ulimit -c 0; ")  # Ctrl+\ quits without a core file
 
     ways_out = [
         ("Escape", None, 0),
@@ -42,7 +32,7 @@ def test(make):
         # The card moved away from the address in GLYF.CFG: an empty bus there.
         extra = ("--mpu", "300") if want == 2 else ()
         folder = broken if want == 70 else drive
-        t.run_cleared(glyf_command("--drive", folder, *extra) + "; stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
+        t.run_cleared(glyf_command("--drive", folder, *extra) + modes.after())
         if want == 2:
             t.wait_for("does not respond", "the time-out message")
         elif want == 70:
@@ -62,7 +52,7 @@ def test(make):
                 os.kill(t.glyf_pid(), sig)
         status = t.wait_status()
         check(status == want, "%s: exit status %d, not %d" % (name, status, want))
-        check_restored(name)
+        modes.check_restored(name)
         if want == 2:
             check("The MIDI interface at 330h does not respond." in t.text_block(),
                   "the time-out message is not on the screen")
@@ -80,8 +70,8 @@ def test(make):
     # job stops at once, while glyf still leaves raw mode: a continue sent
     # before glyf has stopped is lost, and glyf stops for good after it.
     t.wait_for(lambda: process_state(glyf) == "T", "glyf itself to stop")
-    t.run("stty -a > {0}.tmp; mv {0}.tmp {0}.after".format(stty))
-    check_restored("Ctrl+Z")
+    modes.record_now()
+    modes.check_restored("Ctrl+Z")
     t.run("fg")
     t.wait_for(lambda: t.text()[4][6:28] == NAME_WINDOW[0] and t.text()[6][9:13] == "held"
                and "Stopped" not in t.text_block(), "the window painted again after fg")
