@@ -350,17 +350,19 @@ class ClientNameLock:
 
 class Receiver:
     """A JACK MIDI input port CLIENT:PORT that appends what comes to a file;
-    CLIENT a name of its own unless given."""
+    CLIENT a name of its own unless given. wrapper runs it under another
+    libjack (pw-jack); server is what it reaches: its env and its ports()."""
 
-    def __init__(self, server, path, client=None, port="in"):
+    def __init__(self, server, path, client=None, port="in", wrapper=()):
         self.path = path
         self.client = client or "rx%06x" % random.randrange(1 << 24)
         self.name = self.client + ":" + port
         self.errors = path + ".stderr"
         with open(self.errors, "w") as errors:
-            self.process = subprocess.Popen([RECEIVER, self.client, port, path, "100"],
+            self.process = subprocess.Popen([*wrapper, RECEIVER, self.client, port, path, "100"],
                                             env=dict(server.env, **sanitizer_env()),
-                                            stdout=subprocess.PIPE, stderr=errors, text=True)
+                                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                            stderr=errors, text=True)
         # The receiver prints "ready" once its port is open.
         if not select.select([self.process.stdout], [], [], 10)[0]:
             _terminate(self.process)

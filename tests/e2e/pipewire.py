@@ -11,8 +11,8 @@ import signal
 import subprocess
 import tempfile
 
-from harness import RECEIVER, Failure, sanitizer_env
-from jack import _terminate, _wait
+from harness import Failure
+from jack import Receiver, _terminate, _wait
 
 CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pw-null.conf")
 START_BOUND = 15  # the socket appears within 0.1 s when the machine is idle
@@ -56,7 +56,7 @@ class PipeWire:
         return subprocess.run(list(args), env=self.env, capture_output=True, text=True,
                               timeout=TOOL_BOUND, stdin=subprocess.DEVNULL)
 
-    def input_ports(self):
+    def ports(self):
         """The graph's input ports, "client:port" as JACK names them."""
         r = self._tool("pw-link", "--input")
         return r.stdout.split("\n") if r.returncode == 0 else []
@@ -77,32 +77,6 @@ class PipeWire:
         shutil.rmtree(self.runtime, ignore_errors=True)
 
 
-class PipeWireReceiver:
-    """The JACK MIDI receiver of jack.py under pw-jack: appends what comes to
-    path."""
-
-    def __init__(self, daemon, path):
-        self.path = path
-        self.client = "rx%06x" % random.randrange(1 << 24)
-        self.name = self.client + ":in"
-        self.process = subprocess.Popen(["pw-jack", RECEIVER, self.client, "in", path, "100"],
-                                        env=dict(daemon.env, **sanitizer_env()),
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        _wait(lambda: self.name in daemon.input_ports(), "the receiver's port " + self.name,
-              TOOL_BOUND)
-
-    def received(self):
-        with open(self.path, "rb") as f:
-            return f.read()
-
-    def wait_for_bytes(self, count, timeout=10):
-        _wait(lambda: len(self.received()) >= count, "%d bytes at the receiver" % count, timeout)
-
-    def stop(self):
-        _terminate(self.process)
-
-
 class PipeWireRig:
     """Daemons and receivers of one test, as a with-block: all stopped at its
     end, whatever happened."""
@@ -116,7 +90,7 @@ class PipeWireRig:
         return d
 
     def receiver(self, daemon, path):
-        r = PipeWireReceiver(daemon, path)
+        r = Receiver(daemon, path, wrapper=("pw-jack",))
         self.receivers.append(r)
         return r
 
