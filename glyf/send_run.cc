@@ -5,12 +5,10 @@
 #include <cstddef>
 
 #include "app/exit_status.h"
-#include "app/name_message.h"
-#include "base/text.h"
 #include "frontend/front_end.h"
+#include "frontend/name_check.h"
 #include "frontend/program_run.h"
 #include "frontend/run_report.h"
-#include "frontend/utf8.h"
 #include "glyf/exit_status.h"
 #include "glyf/glyf_error.h"
 #include "glyf/machine_options.h"
@@ -55,24 +53,10 @@ class ScriptedKeys : public frontend::FrontEnd {
 }  // namespace
 
 Result<> CheckName(const std::string& name) {
-  if (name.size() <= app::kMaxNameLength &&
-      app::IsNameTheFieldTakes(
-          base::TextView(name.data(), static_cast<std::uint16_t>(name.size()))))
-    return {};
-  std::string refused = "cannot send \"" + SafeText(name) + "\": ";
-  if (name.size() > app::kMaxNameLength)
-    return Error{GlyfError::kNameRefused, refused + "it has " + std::to_string(name.size()) +
-                                              " characters, a name at most " +
-                                              std::to_string(app::kMaxNameLength)};
-  // The first character refused, with the rest of its UTF-8 sequence.
-  std::size_t at = 0;
-  while (app::IsNameCharacter(name[at])) ++at;
-  std::size_t end = at + 1;
-  while (end < name.size() && frontend::IsUtf8Continuation(static_cast<std::uint8_t>(name[end])))
-    ++end;
-  std::string shown = SafeText(name.substr(at, end - at));
+  std::optional<std::string> why = frontend::NameRefusal(name);
+  if (!why) return {};
   return Error{GlyfError::kNameRefused,
-               refused + "a name takes only the ASCII characters from space to }, not " + shown};
+               "cannot send \"" + SafeText(name) + "\": " + SafeText(*why)};
 }
 
 std::vector<pc::KeyCode> SendKeys(const std::vector<std::string>& names) {
