@@ -85,7 +85,7 @@ for (const [what, load] of kSources) {
     await waitForField(p, '', 'the field blank after a name of the user\'s own');
     assert.deepEqual(h.sentBytes(await h.sends(p)),
                      h.expectedSyx('Piano 1', 'Warm Keys', 'Strings', 'free'));
-    assert.match(await p.locator('#names-state').textContent(), /all typed/);
+    assert.match(await p.locator('#names-state').textContent(), /, done$/);
     await p.context().close();
   });
 }
@@ -125,6 +125,54 @@ test('a reload mid-list resumes at the next name', async () => {
   await waitForField(p, '', 'no list after Clear and a reload');
   assert.equal(await p.locator('#names-state').textContent(), 'none');
   await p.context().close();
+});
+
+// A second tab on the page, in the same browser context (the same storage).
+async function secondTab(first) {
+  const p = await first.context().newPage();
+  p.errors = [];
+  p.on('pageerror', (e) => p.errors.push(e.message));
+  await p.goto(first.url());
+  await h.settled(p);
+  await h.firstUse(p);
+  return p;
+}
+
+const storedPlace = (p) => p.evaluate(() => {
+  const kept = JSON.parse(localStorage.getItem('glyphcaster.names'));
+  return kept && [kept.next, kept.sent];
+});
+
+test('two tabs share the list and its place: a name sent in either moves both, none skipped',
+     async () => {
+  const one = await h.openPage(browser, {storage: kConfig});
+  const two = await secondTab(one);
+  await loadList(one, kBank);
+  await waitForField(two, 'Piano 1', 'the other tab takes the list at once');
+  await one.locator('#screen').focus();
+  await waitForField(one, 'Piano 1', 'the first name');
+  await h.press(one, 'Enter');
+  await waitForField(one, 'Warm Pad', 'the second name');
+  await waitForStatus(two, /name 2 of 3: Warm Pad/, 'the other tab follows the place');
+  // The name the other tab's field already holds stays there; sent, it
+  // moves the list no further, and the field then gets the shared place's.
+  await two.locator('#screen').focus();
+  await h.press(two, 'Enter');
+  await waitForField(two, 'Warm Pad', 'the other tab at the shared place');
+  assert.deepEqual(await storedPlace(two), [1, 1], 'a name sent twice moved the list');
+  await h.press(two, 'Enter');
+  await waitForField(two, 'Strings', 'the third name in the other tab');
+  await waitForStatus(one, /name 3 of 3: Strings/, 'the first tab follows back');
+  assert.deepEqual(await storedPlace(one), [2, 2]);
+  assert.deepEqual(h.sentBytes(await h.sends(one)), h.expectedSyx('Piano 1'));
+  assert.deepEqual(h.sentBytes(await h.sends(two)), h.expectedSyx('Piano 1', 'Warm Pad'));
+  // Cleared in one, gone from both.
+  await one.locator('#names-clear').click();
+  await two.waitForFunction(() => document.getElementById('names-state').textContent === 'none',
+                            null, {timeout: h.kWaitMs});
+  assert.doesNotMatch(await h.statusLine(two), /name \d+ of/);
+  assert.deepEqual(one.errors.concat(two.errors), []);
+  await one.context().close();
 });
 
 // Lists the program refuses: (what, the file's bytes, the lines named, the
@@ -190,7 +238,7 @@ test('the device ID goes into every name message, byte for byte, and stays acros
     assert.deepEqual(sent, withDeviceId(h.expectedSyx('Lead'), id), `ID ${typed}: only the ID`);
     const line = await h.statusLine(p);
     if (id === 0) assert.doesNotMatch(line, /ID/, `ID 0 is not shown: "${line}"`);
-    else assert.match(line, new RegExp(`ID ${id}\\b`), `ID ${id} on the status line`);
+    else assert.match(line, new RegExp(`^→ K2000 cable for SysEx ID ${id}, connected`), 'the ID shown');
     await p.reload();
     await h.settled(p);
     await h.firstUse(p);
@@ -211,6 +259,7 @@ test('a device ID outside 0-127 is refused in words; the ID in use stays', async
     await note.waitFor({state: 'visible', timeout: h.kWaitMs});
     assert.match(await note.textContent(), /refused.*0 to 127.*ID 16 stays/, `"${typed}"`);
     assert.equal(await p.locator('#device-id').getAttribute('aria-invalid'), 'true');
+    assert.match(await p.locator('#announcements').textContent(), /Device ID refused/);
     assert.equal(await p.evaluate(() => localStorage.getItem('glyphcaster.deviceId')), '16');
   }
   await p.locator('#screen').focus();

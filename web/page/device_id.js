@@ -30,13 +30,15 @@ const deviceIdModel = {
 class DeviceIdSetting {
   // input: the text field; note: the words beside it. check(text) is the
   // program's verdict: the ID, or null when it refuses the text.
-  // onChange(id) when the setting changes.
-  constructor(input, note, storage, check, onChange) {
+  // onChange(id) when the setting changes; announce(text) says a refusal
+  // in the page's live region.
+  constructor(input, note, storage, check, onChange, announce) {
     this.input = input;
     this.note = note;
     this.storage = storage;
     this.check = check;
     this.onChange = onChange;
+    this.announce = announce;
     const kept = storage ? check(storage.getItem(kDeviceIdKey) || '0') : null;
     this.id = kept === null ? 0 : kept;
     input.value = String(this.id);
@@ -55,6 +57,7 @@ class DeviceIdSetting {
       this.input.setAttribute('aria-invalid', 'true');
       this.note.textContent = `refused: "${text.trim()}" is no device ID (0 to 127); ID ${this.id} stays`;
       this.note.hidden = false;
+      this.announce(`Device ID ${this.note.textContent}.`);
       return;
     }
     this.set(id);

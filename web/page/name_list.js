@@ -137,9 +137,13 @@ class NameList {
     this.announce(`${title.textContent} ${lines.join('; ')}.`);
   }
 
-  // The list kept (here or by another tab), made the one in use.
+  // The list kept (here or by another tab), made the one in use. The same
+  // list at the same place changes nothing: the name the list typed into
+  // the field stays the list's.
   follow(kept) {
-    if (kept && (!this.kept || kept.bytes !== this.kept.bytes)) {
+    const same = (a, b) => a && b && a.bytes === b.bytes;
+    if (same(kept, this.kept) && kept.next === this.kept.next && kept.sent === this.kept.sent) return;
+    if (kept && !same(kept, this.kept)) {
       const read = namesModel.read(textToBytes(kept.bytes));
       if (read.refused !== undefined) kept = null;  // kept by a page with other rules
     }
@@ -182,8 +186,7 @@ class NameList {
   describe() {
     const {source, count, next} = this.kept;
     const from = source === 'pasted' ? 'pasted' : `from ${source}`;
-    const where = next >= count ? 'all typed' : `next: ${next + 1}`;
-    return `${count} name${count === 1 ? '' : 's'} ${from}, ${where}`;
+    return `${count} name${count === 1 ? '' : 's'} ${from}${next >= count ? ', done' : ''}`;
   }
 
   show() {

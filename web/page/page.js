@@ -232,7 +232,8 @@ const GlyfPage = {
     });
     this.deviceId = new DeviceIdSetting(byId('device-id'), byId('device-id-note'), storage,
                                         (text) => deviceIdModel.check(text),
-                                        (id) => { deviceIdModel.use(id); this.midi.update(); });
+                                        (id) => { deviceIdModel.use(id); this.midi.update(); },
+                                        (text) => this.screenText.announce(text));
     deviceIdModel.use(this.deviceId.id);
     this.showConfig();
     // Laid out once the status line and the controls below the screen are filled in.
