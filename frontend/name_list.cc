@@ -60,10 +60,13 @@ NameList ReadNameList(std::string_view bytes) {
     else
       list.names.emplace_back(line);
   }
-  if (!list.refused.empty())
+  if (!list.refused.empty()) {
+    // Refused whole: no name of it is to be sent.
     list.verdict = ListVerdict::kRefusedLines;
-  else
+    list.names.clear();
+  } else {
     list.verdict = list.names.empty() ? ListVerdict::kNoNames : ListVerdict::kNames;
+  }
   return list;
 }
 
