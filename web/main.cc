@@ -258,6 +258,11 @@ EMSCRIPTEN_KEEPALIVE int GlyfNamesRead(const char* bytes, int count) {
   return names;
 }
 
+// The most bytes a list may have (more is refused).
+EMSCRIPTEN_KEEPALIVE int GlyfNamesMostBytes() {
+  return static_cast<int>(frontend::kMostListBytes);
+}
+
 // Why the last list was refused: a line for each thing wrong with it.
 EMSCRIPTEN_KEEPALIVE const char* GlyfNamesRefusal() {
   return Settings().refusal.c_str();

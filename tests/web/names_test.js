@@ -184,6 +184,7 @@ const kRefused = [
   ['a file that is not text (a PNG)',
    Buffer.from([0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00]), [1], /not text/],
   ['blank lines only', Buffer.from('\n  \n\n'), [], /no names/],
+  ['a file larger than any list', Buffer.alloc((1 << 20) + 10, 'Piano\n'), [], /larger than/],
 ];
 
 test('a list with lines the field would not take is refused; the list in use stays', async () => {

@@ -39,6 +39,10 @@ const namesModel = {
   clear() {
     Module._GlyfNamesClear();
   },
+  // The most bytes a list may have: a file is read no further than past it.
+  mostBytes() {
+    return Module._GlyfNamesMostBytes();
+  },
 };
 
 class NameList {
@@ -99,7 +103,8 @@ class NameList {
   }
 
   async loadFile(file) {
-    this.load(new Uint8Array(await file.arrayBuffer()), file.name);
+    const start = file.slice(0, namesModel.mostBytes() + 1);
+    this.load(new Uint8Array(await start.arrayBuffer()), file.name);
   }
 
   // A new list from the user: taken from its first name, or refused with
