@@ -74,6 +74,7 @@ class NameList {
       }
     });
     e.clear.addEventListener('click', () => {
+      this.hideRefusal();
       this.setKept(null);
       this.follow(null);
     });
@@ -115,8 +116,7 @@ class NameList {
       this.refuse(source, read.refused);
       return false;
     }
-    this.e.refused.hidden = true;
-    this.e.refused.replaceChildren();
+    this.hideRefusal();
     this.kept = {bytes: bytesToText(bytes), source, count: read.count, next: 0, sent: 0};
     this.setKept(this.kept);
     this.show();
@@ -140,6 +140,11 @@ class NameList {
     this.e.refused.replaceChildren(title, list);
     this.e.refused.hidden = false;
     this.announce(`${title.textContent} ${lines.join('; ')}.`);
+  }
+
+  hideRefusal() {
+    this.e.refused.hidden = true;
+    this.e.refused.replaceChildren();
   }
 
   // The list kept (here or by another tab), made the one in use. The same
@@ -184,8 +189,14 @@ class NameList {
 
   setKept(kept) {
     if (!this.storage) return;
-    if (kept) this.storage.setItem(kNamesStorageKey, JSON.stringify(kept));
-    else this.storage.removeItem(kNamesStorageKey);
+    try {
+      if (kept) this.storage.setItem(kNamesStorageKey, JSON.stringify(kept));
+      else this.storage.removeItem(kNamesStorageKey);
+    } catch {
+      // The browser's storage for the page is full: the list serves this
+      // page until it closes.
+      this.announce('Names list: the browser has no room left to keep it across a reload.');
+    }
   }
 
   describe() {
