@@ -419,7 +419,7 @@ Instruments: the name message is the K2000's (product ID 78h). The K2500 and
 K2600 take it too, by the system-exclusive chapters of their manuals (the
 same product ID, panel message and button codes); this was checked against
 the manuals, not on the instruments. A unit answers a message whose device
-ID is its SysEx ID (set on its MIDI page); the program sends device ID 0,
+ID is its SysEx ID (0-127, set on the unit); the program sends device ID 0,
 which a unit answers only when its SysEx ID is 0 or 127. For a unit set to
 another ID, give that ID with --device-id or GLYF_DEVICE_ID; for two units,
 run one glyf for each, each with its port and ID.
