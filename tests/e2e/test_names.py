@@ -165,6 +165,13 @@ def test(make):
     check(r.returncode == 0, "--names with --send: %d %r" % (r.returncode, r.stderr))
     check(read(out) == expected_syx("Warm Pad", "Bass", "Strings"), "--names with --send: bytes")
     check(b"; the list: 3 of 3 names kept\n" in r.stderr, "--names with --send: %r" % r.stderr)
+    # With --hex from standard input, no terminal needed: one line a name.
+    with open(bank, "rb") as list_in:
+        r = run_glyf(["--drive", drive, "-q", "--names", "-", "--hex"], env, stdin=list_in,
+                     new_session=True)
+    check(r.returncode == 0, "--names - with --hex: %d %r" % (r.returncode, r.stderr))
+    want = expected_syx("Warm Pad", "Bass", "Strings").hex(" ").upper().replace("F7 ", "F7\n")
+    check(r.stdout.decode() == want + "\n", "--names - with --hex: %r" % r.stdout)
     r = run_glyf(["--drive", drive, "--names", bank, "--send", "A"], env)
     check(r.returncode == 1 and b"give the names one way" in r.stderr,
           "--names and names after --send: %r" % r.stderr)
