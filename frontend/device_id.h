@@ -1,6 +1,6 @@
 // The SysEx ID of the unit a name message is for. A Kurzweil K2000, K2500
 // or K2600 takes a system-exclusive message whose device byte equals the
-// SysEx ID set on its MIDI page (0-127); the program always sends 00h, so
+// SysEx ID set on the unit (0-127); the program always sends 00h, so
 // a second unit on the same MIDI line, set to another ID, needs the byte
 // changed on the way out: glyf and the page do it in the card's MIDI
 // output, and the DOS program stays as it is.
