@@ -81,6 +81,7 @@ for (const [what, load] of kSources) {
     await waitForField(p, 'Strings', 'the third name, after another send key');
     await h.press(p, 'Enter');
     await waitForField(p, '', 'the field blank once the list is done');
+    await waitForStatus(p, /^list done: 3 of 3 sent \| /, 'the list done');
     await h.press(p, {text: 'free'}, 'Enter');
     await waitForField(p, '', 'the field blank after a name of the user\'s own');
     assert.deepEqual(h.sentBytes(await h.sends(p)),
