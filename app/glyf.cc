@@ -4,6 +4,7 @@
 #include "app/exit_status.h"
 #include "app/interface_address.h"
 #include "app/name_message.h"
+#include "app/name_window.h"
 #include "app/prompts.h"
 #include "base/hex.h"
 #include "base/version.h"
@@ -15,17 +16,9 @@
 namespace app {
 namespace {
 
-// The name window: interior rows 6-8, columns 8-27, the field on its middle
-// row with two blank columns on either side.
-constexpr std::int16_t kWindowLeft = 8;
-constexpr std::int16_t kWindowTop = 6;
-constexpr std::int16_t kWindowRight = 27;
-constexpr std::int16_t kWindowBottom = 8;
 constexpr base::TextView kWindowTitle = "Glyphcaster " GLYPHCASTER_VERSION;
-constexpr std::int16_t kNameRow = 7;
-constexpr std::int16_t kNamePromptColumn = 9;
 // The first row below the window's bottom border.
-constexpr std::int16_t kBelowWindowRow = kWindowBottom + 2;
+constexpr std::int16_t kBelowWindowRow = kNameWindowBottom + 2;
 
 // The field's filter: every character of the name alphabet, in code order.
 constexpr std::uint16_t kNameAlphabetSize = [] {
@@ -76,9 +69,9 @@ void GlyfMain() {
   std::int16_t foreground = kWhite;
   std::int16_t background = kBlack;
   SetScreenColours(foreground, background);
-  screen::DrawFramedWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom, kWindowTitle,
-                           screen::kBorderDoubleEnds, screen::kWindowGrow, foreground, background,
-                           0);
+  screen::DrawFramedWindow(kNameWindowLeft, kNameWindowTop, kNameWindowRight, kNameWindowBottom,
+                           kWindowTitle, screen::kBorderDoubleEnds, screen::kWindowGrow, foreground,
+                           background, 0);
 
   ObjectName name;
   std::int16_t exit_index = 0;

@@ -11,6 +11,10 @@ namespace app::name_format {
 // F0, Kurzweil's manufacturer ID 07h, device 00h, K2000 product 78h, then the
 // message type 14h.
 inline constexpr std::uint8_t kOpening[] = {0xF0, 0x07, 0x00, 0x78, 0x14};
+// Where the device byte is in the opening. A unit takes the message when it
+// equals its SysEx ID; the program always sends 00h, and glyf and the page
+// may address another unit there.
+inline constexpr int kDeviceIdByte = 2;
 inline constexpr std::uint8_t kEnd = 0xF7;
 
 // The events that come before every name: kRunRepeats of the first piece,

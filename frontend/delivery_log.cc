@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "frontend/device_id.h"
 #include "frontend/name_reading.h"
 #include "frontend/text_columns.h"
 
@@ -19,6 +20,24 @@ std::string ShortenMiddle(const std::string& text, int columns) {
 
 std::string Count(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// " for SysEx ID 16" after the destination; nothing for the ID the program
+// itself sends to.
+std::string ForDevice(const RunNotes& notes) {
+  return notes.device_id == 0 ? std::string() : " for " + DeviceIdWords(notes.device_id);
+}
+
+// The list's part of the status line, first on it: the name the field gets
+// next, or that the list is done.
+std::string ListHead(const RunNotes& notes, bool file) {
+  if (!notes.list) return {};
+  const ListPlace& list = *notes.list;
+  if (list.next >= list.size)
+    return "list done: " + std::to_string(list.sent) + " of " + std::to_string(list.size) +
+           (file ? " kept" : " sent") + " | ";
+  return "name " + std::to_string(list.next + 1) + " of " + std::to_string(list.size) + ": " +
+         list.next_name + " | ";
 }
 
 const char* ReachWords(Reach reach) {
@@ -64,11 +83,11 @@ bool DeliveryLog::SetXruns(Xruns xruns) {
   return std::exchange(xruns_, xruns) != xruns;
 }
 
-std::string DeliveryLog::StatusLine(int columns) const {
+std::string DeliveryLog::StatusLine(int columns, const RunNotes& notes) const {
   if (columns <= 0) return {};
   const bool file = destination_.file;
-  std::string head = file ? "Kept in " : "\u2192 ";
-  std::string after_name = file ? "" : std::string(", ") + ReachWords(reach_);
+  std::string head = ListHead(notes, file) + (file ? "Kept in " : "\u2192 ");
+  std::string after_name = ForDevice(notes) + (file ? "" : std::string(", ") + ReachWords(reach_));
   std::string count = " | ";
   if (names_ == 0 && other_messages_ == 0) {
     count += file ? "no name kept yet" : "no name sent yet";
@@ -101,8 +120,8 @@ std::string DeliveryLog::StatusLine(int columns) const {
   return line;
 }
 
-std::string DeliveryLog::Summary() const {
-  const std::string& where = destination_.name;
+std::string DeliveryLog::Summary(const RunNotes& notes) const {
+  const std::string where = destination_.name + ForDevice(notes);
   std::string line;
   if (destination_.file) {
     line = (names_ == 0 ? std::string("no names") : Count(names_, "name", "names")) + " kept in " +
@@ -122,6 +141,10 @@ std::string DeliveryLog::Summary() const {
   }
   if (other_messages_ > 0)
     line += ", and " + Count(other_messages_, "other message", "other messages");
+  if (notes.list)
+    line += "; the list: " + std::to_string(notes.list->sent) + " of " +
+            Count(static_cast<int>(notes.list->size), "name", "names") +
+            (destination_.file ? " kept" : " sent");
   // An xrun with none of our messages in its cycles cost nothing.
   if (xruns_.messages_maybe_missed > 0)
     line += "; " + Count(xruns_.messages_maybe_missed, "message", "messages") +

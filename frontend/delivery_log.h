@@ -35,6 +35,23 @@ struct Xruns {
   bool operator==(const Xruns&) const = default;
 };
 
+// Where the user is in a list of names (frontend/name_list_progress).
+struct ListPlace {
+  std::size_t size = 0;   // names in the list
+  std::size_t next = 0;   // 0-based: the name the field gets next; size once done
+  std::size_t sent = 0;   // names of the list sent
+  std::string next_name;  // the list's name at next; empty once done
+  bool operator==(const ListPlace&) const = default;
+};
+
+// What the status line and the summary say beside the log's own counts:
+// what the run is, rather than its destination, which the log outlives on
+// the page.
+struct RunNotes {
+  std::uint8_t device_id = 0;     // the SysEx ID the names are sent to; said when not 0
+  std::optional<ListPlace> list;  // a list of names being typed
+};
+
 class DeliveryLog {
  public:
   explicit DeliveryLog(Destination destination, Reach reach);
@@ -51,7 +68,10 @@ class DeliveryLog {
   // sent, 1 to no one | last "Grand Piano" 681 bytes", or for a file "Kept
   // in PATH | ...". Where and how many stay in view: a long destination
   // gives up its middle, and the last name is what a narrow line cuts.
-  std::string StatusLine(int columns) const;
+  // With notes: "name 3 of 40: Warm Pad | " first (once the list is done,
+  // "list done: 40 of 40 sent | "), and " for SysEx ID 16" after the
+  // destination when the ID is not 0.
+  std::string StatusLine(int columns, const RunNotes& notes = {}) const;
   // Whether the status line warns: nothing is connected to the port, it
   // has gone, or an xrun may have dropped messages. An xrun with none of
   // ours in its cycles is not said: it cost nothing.
@@ -59,8 +79,10 @@ class DeliveryLog {
     return reach_ == Reach::kNotConnected || reach_ == Reach::kGone ||
            xruns_.messages_maybe_missed > 0;
   }
-  // The end-of-run line, after "glyf: ": how many names went where.
-  std::string Summary() const;
+  // The end-of-run line, after "glyf: ": how many names went where; with
+  // notes, " for SysEx ID 16" after the destination when the ID is not 0
+  // and "; the list: 3 of 40 names sent" for a list.
+  std::string Summary(const RunNotes& notes = {}) const;
 
   int names() const { return names_; }
   int names_to_no_one() const { return names_to_no_one_; }

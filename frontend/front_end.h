@@ -1,7 +1,8 @@
 // What a front end is to a run of the program on the simulated PC (glyf's
 // terminal, glyf --send, the page): what it gives the machine (the screen
 // and keys it starts with, keys when the program waits, a clock, where MIDI
-// messages go) and what it is told (cells the program changed, scrolls,
+// messages go and the SysEx ID they are for, a list of names to type) and
+// what it is told (cells the program changed, scrolls,
 // beeps, messages handed on). The run alone touches the machine; a front
 // end sees its screen through a ScreenView.
 #pragma once
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "frontend/message_sink.h"
+#include "frontend/name_list_progress.h"
 #include "frontend/screen_view.h"
 #include "pc/key_codes.h"
 #include "pc/sim/tick_clock.h"
@@ -41,6 +43,12 @@ class FrontEnd {
   // keys, or throw (EndRun, or a std::exception for a fault of the run).
   virtual void WaitForKeys(const ScreenView& screen, std::vector<pc::KeyCode>& keys) = 0;
   virtual MessageSink& Midi() = 0;
+  // The SysEx ID put in the device byte of each name message on its way
+  // to Midi() (frontend/device_id), asked at each message.
+  virtual std::uint8_t DeviceId() { return 0; }
+  // A list of names to type into the field as it opens, asked at each key
+  // wait and told of each message Midi() took; none: the field opens blank.
+  virtual NameListProgress* NamesToType() { return nullptr; }
 
   // ---- what it is told ----
   // Columns first..last (0-based) of a row (0-based) may have changed.

@@ -37,7 +37,12 @@ class Reader {
 std::optional<std::string> NameInMessage(std::span<const std::uint8_t> message) {
   using namespace app::name_format;
   Reader r(message);
-  if (!r.Take(kOpening)) return std::nullopt;
+  // Any unit's: the device byte is the SysEx ID the message was sent to.
+  const std::span<const std::uint8_t> opening(kOpening);
+  std::uint8_t device = 0;
+  if (!r.Take(opening.first(kDeviceIdByte)) || !r.TakeAny(device) || device > 0x7F ||
+      !r.Take(opening.subspan(kDeviceIdByte + 1)))
+    return std::nullopt;
   for (int i = 0; i < kRunRepeats; ++i)
     if (!r.Take(kFirstRunPiece)) return std::nullopt;
   if (!r.Take(kFirstRunEnd)) return std::nullopt;

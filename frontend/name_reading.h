@@ -11,7 +11,8 @@
 
 namespace frontend {
 
-// The name, or nothing when the bytes are not a whole name message. The
+// The name, or nothing when the bytes are not a whole name message (to any
+// SysEx ID: the device byte may be 0-127). The
 // K2000 codes {, | and } as space, ! and " (app::CharacterCode): those come
 // back as the latter.
 std::optional<std::string> NameInMessage(std::span<const std::uint8_t> message);

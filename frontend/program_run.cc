@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "frontend/device_id.h"
 #include "pc/text_mode.h"
 
 namespace frontend {
@@ -46,6 +47,10 @@ void ProgramRun::KeysWanted(pc::sim::Machine& machine) {
   std::vector<pc::KeyCode> keys;
   while (keys.empty()) {
     changes_.FollowLayout();
+    // A name typed from a list goes in before the user's keys are waited
+    // for; the wait after it shows the field with the name.
+    if (NameListProgress* list = front_end_.NamesToType(); list && list->TypeNext(screen_, keys))
+      break;
     front_end_.WaitForKeys(screen_, keys);
   }
   for (pc::KeyCode key : keys) machine.PushKey(key);
@@ -79,14 +84,18 @@ bool ProgramRun::MidiOut(std::uint8_t byte) {
   assembler_.Put(byte, messages_);
   bool delivered = true;
   for (std::size_t i = 0; i < messages_.size() && delivered; ++i) {
-    Handed handed = front_end_.Midi().Hand(messages_[i]);
+    std::vector<std::uint8_t> message = AddressedTo(std::move(messages_[i]), front_end_.DeviceId());
+    Handed handed = front_end_.Midi().Hand(message);
     if (handed.log != nullptr) {
-      handed.log->Delivered(messages_[i], handed.reach);
+      handed.log->Delivered(message, handed.reach);
       handed.log->SetXruns(handed.xruns);
     }
     if (handed.failed) {
       delivered = false;
       failure_ = handed.failure;
+    } else if (NameListProgress* list = front_end_.NamesToType();
+               list != nullptr && handed.log != nullptr) {
+      list->Sent(message);
     }
     front_end_.MessageHanded();
   }

@@ -1,8 +1,9 @@
 // One run of the program on the simulated PC, the same for every front end:
 // the machine built and started as the front end finds its screen, the keys
 // it gives when the program waits, its clock, and the card's MIDI OUT
-// assembled into whole messages, each handed to the front end's sink, the
-// first failure stopping the card as a hung MIDI OUT would. Video stores,
+// assembled into whole messages, each addressed to the front end's SysEx
+// ID and handed to its sink, the first failure stopping the card as a hung
+// MIDI OUT would; the front end's list of names typed as the field opens. Video stores,
 // scrolls of the shown page and beeps go to the front end.
 #pragma once
 

@@ -33,7 +33,7 @@ std::vector<std::string> EndOfRunReport(const ReportedRun& run) {
       run.machine.mpu_pinned && !end.card_addressed)
     lines.push_back(PinnedCardMissed(run.machine));
   if (!end.fault.empty()) lines.push_back("the simulated PC stopped: " + end.fault);
-  if (run.log != nullptr) lines.push_back(run.log->Summary());
+  if (run.log != nullptr) lines.push_back(run.log->Summary(run.notes));
   return lines;
 }
 

@@ -21,6 +21,7 @@ struct ReportedRun {
   const DeliveryLog* log;
   const pc::sim::MachineOptions& machine;  // where the card was pinned, drive C:
   bool screen_shown = true;                // the user saw the program's screen
+  RunNotes notes = {};                     // the SysEx ID and the list, for the count
 };
 
 // Each line as it is to follow "glyf: ", with no line end. Text from outside

@@ -25,8 +25,8 @@ inline constexpr app::ExitStatusMeaning kExitStatusMeanings[] = {
     {kExitSetUpError,
      "glyf could not start: a bad option, no terminal on standard input and output, a terminal "
      "smaller than 80x24, a MIDI port not found or not opened, a drive folder that cannot be "
-     "made or that others may write to, a name or a GLYF.CFG that --send or --hex refuses; or "
-     "the simulated PC failed"},
+     "made or that others may write to, a name or a GLYF.CFG that --send or --hex refuses, a "
+     "list that --names refuses; or the simulated PC failed"},
     app::kProgramExitStatuses[1],
     app::kProgramExitStatuses[2],
     app::kProgramExitStatuses[3],

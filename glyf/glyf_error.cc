@@ -26,6 +26,10 @@ class Category : public std::error_category {
         return "a GLYF.CFG the program would not take";
       case GlyfError::kNameRefused:
         return "a name the field refuses";
+      case GlyfError::kListRefused:
+        return "a list of names refused";
+      case GlyfError::kNoKeys:
+        return "no terminal for the keys";
       case GlyfError::kNoSuchPort:
         return "no such MIDI output port";
       case GlyfError::kAmbiguousPort:

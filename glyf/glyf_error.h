@@ -15,6 +15,8 @@ enum class GlyfError {
   kNoConfig,          // --send on a drive with no GLYF.CFG yet
   kConfigRefused,     // --send with a GLYF.CFG the program would not take
   kNameRefused,       // --send with a name the field would not take
+  kListRefused,       // --names with a list that is no list of names the field takes
+  kNoKeys,            // --names - on a terminal run with no terminal for the keys
   kNoSuchPort,        // --port matches no MIDI output port
   kAmbiguousPort,     // --port matches several
 };

@@ -1,5 +1,6 @@
 #include "glyf/glyf_run.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,9 +9,11 @@
 #include "glyf/config_check.h"
 #include "glyf/drive_folder.h"
 #include "glyf/exit_status.h"
+#include "glyf/glyf_error.h"
 #include "glyf/glyf_outputs.h"
 #include "glyf/machine_options.h"
 #include "glyf/midi/midi_systems.h"
+#include "glyf/names_file.h"
 #include "glyf/options.h"
 #include "glyf/send_run.h"
 #include "glyf/set_up_error.h"
@@ -25,6 +28,32 @@ namespace {
 GlyfEnd Written(bool written) {
   return {written ? 0 : kExitSetUpError, 0};
 }
+
+// The terminal's keys when standard input gave the list: the controlling
+// terminal, opened for the run, as a pager that reads a pipe takes its keys.
+class KeysFromTerminal {
+ public:
+  KeysFromTerminal() = default;
+  KeysFromTerminal(const KeysFromTerminal&) = delete;
+  KeysFromTerminal& operator=(const KeysFromTerminal&) = delete;
+  ~KeysFromTerminal() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  Result<> Open(GlyfIo& io) {
+    fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0)
+      return Error{GlyfError::kNoKeys,
+                   "--names - read the list from standard input, and there is no terminal "
+                   "(/dev/tty) for the keys: give the list as a file, or run glyf from a "
+                   "terminal"};
+    io.in = fd_;
+    return {};
+  }
+
+ private:
+  int fd_ = -1;
+};
 
 }  // namespace
 
@@ -55,7 +84,19 @@ GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<v
     return Written(WriteAll(io.out, ListPorts(midi->found())));
   }
 
+  if (std::string refused = TakeDeviceIdFromEnvironment(options, std::getenv("GLYF_DEVICE_ID"));
+      !refused.empty())
+    return Fail(io, {std::make_error_code(std::errc::invalid_argument), refused});
+  // The whole list is read and checked before anything else starts.
+  std::vector<std::string> list;
+  if (options.names_file) {
+    Result<std::vector<std::string>> read = ReadNamesFile(*options.names_file, io.in);
+    if (!read) return Fail(io, read.error());
+    list = std::move(*read);
+  }
+
   if (options.sending) {
+    if (options.names_file) options.send = list;
     for (const std::string& name : options.send)
       if (Result<> taken = CheckName(name); !taken) return Fail(io, taken.error());
     if (Result<> usable = CheckSendDrive(options.drive); !usable) return Fail(io, usable.error());
@@ -73,6 +114,9 @@ GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<v
     return SendNames(options, *outputs, program, io);
   }
 
+  KeysFromTerminal keys;
+  if (options.names_file == "-" && !::isatty(io.in))
+    if (Result<> opened = keys.Open(io); !opened) return Fail(io, opened.error());
   std::unique_ptr<MidiSystems> midi = FindMidiSystems();
   TerminalSize size = SizeOf(io.out);
   if (Result<> usable = CheckTerminal(io, size); !usable) return Fail(io, usable.error());
@@ -82,7 +126,7 @@ GlyfEnd RunGlyf(const std::vector<std::string>& arguments, const std::function<v
 
   Result<GlyfOutputs> outputs = OpenGlyfOutputs(options, *midi);
   if (!outputs) return Fail(io, outputs.error());
-  TerminalRun run(options, io, *outputs, size);
+  TerminalRun run(options, io, *outputs, size, std::move(list));
   WriteAll(io.out, run.notice_line());
   return run.Run(program);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/version.h"
+#include "frontend/device_id.h"
 #include "glyf/exit_status.h"
 
 namespace glyf {
@@ -36,6 +37,16 @@ constexpr OptionSpec kOptionSpecs[] = {
     {OptionId::kQuiet, "quiet", 'q', OptionTakes::kNothing, "",
      "none of glyf's own lines on standard error but errors: no line saying where messages "
      "go, no count of the names at the end"},
+    {OptionId::kNames, "names", '\0', OptionTakes::kValue, "FILE",
+     "a list of names, one a line (- for standard input; the keys then come from the "
+     "terminal): each time the field opens, the next name is typed into it, to check or edit "
+     "and send with Enter; the status line says which (name 3 of 40: Warm Pad). Blank lines are "
+     "skipped, blanks at a line's end dropped. A line the field would refuse, as --send refuses "
+     "a name, is listed with its number and nothing starts. With --send or --hex (and no names "
+     "after them), the list is sent"},
+    {OptionId::kDeviceId, "device-id", '\0', OptionTakes::kValue, "N",
+     "the SysEx ID (0-127, default 0 or GLYF_DEVICE_ID) put in every name message's device "
+     "byte, for a unit set to another ID; the program itself always sends 0"},
     {OptionId::kSend, "send", '\0', OptionTakes::kEveryWordAfter, "NAME...",
      "type each NAME and Enter on the simulated PC, with no screen, then Escape; every word "
      "after --send is a name. A name the field would refuse (more than 16 characters, a tilde, "
@@ -253,8 +264,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
   argv.push_back(nullptr);
   const int argc = static_cast<int>(words.size());
 
-  opterr = 0;  // its messages are glyf's, below
-  optind = 0;  // glibc's way to start afresh, half-read bundle and all
+  std::string sending_option;  // --send or --hex as it was given
+  opterr = 0;                  // its messages are glyf's, below
+  optind = 0;                  // glibc's way to start afresh, half-read bundle and all
   for (;;) {
     int index = -1;
     int got = getopt_long(argc, argv.data(), short_options.c_str(), long_options.data(), &index);
@@ -303,6 +315,22 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
         }
         (spec.id == OptionId::kSyx ? o.syx : o.trace) = std::filesystem::path(value);
         break;
+      case OptionId::kNames:
+        if (value.empty()) {
+          parsed.error = name + " needs a file, or - for standard input";
+          return parsed;
+        }
+        o.names_file = value;
+        break;
+      case OptionId::kDeviceId:
+        if (std::optional<std::uint8_t> id = frontend::ParseDeviceId(value)) {
+          o.device_id = *id;
+          o.device_id_given = true;
+        } else {
+          parsed.error = name + " needs a SysEx ID from 0 to 127, not '" + value + "'";
+          return parsed;
+        }
+        break;
       case OptionId::kMono:
         o.mono = true;
         break;
@@ -316,10 +344,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
         o.sending = true;
         o.hex_only = spec.id == OptionId::kHex;
         o.send.assign(arguments.begin() + (optind - 1), arguments.end());
-        if (o.send.empty()) {
-          parsed.error = name + " needs at least one name";
-          return parsed;
-        }
+        sending_option = name;
         optind = argc;
         break;
       case OptionId::kList:
@@ -332,6 +357,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
         o.version = true;
         break;
     }
+  }
+  // The names come after --send, or from --names, once.
+  if (o.sending && o.send.empty() && !o.names_file) {
+    parsed.error = sending_option + " needs at least one name, or --names FILE before it";
+    return parsed;
+  }
+  if (o.sending && !o.send.empty() && o.names_file) {
+    parsed.error = "names after " + sending_option + " and a list in --names " + *o.names_file +
+                   ": give the names one way";
+    return parsed;
   }
   if (optind < argc) {
     parsed.error =
@@ -349,12 +384,23 @@ void TakePortFromEnvironment(Options& options, const char* glyf_port) {
   options.port_from_environment = true;
 }
 
+std::string TakeDeviceIdFromEnvironment(Options& options, const char* glyf_device_id) {
+  if (options.device_id_given || !glyf_device_id || !*glyf_device_id) return {};
+  std::optional<std::uint8_t> id = frontend::ParseDeviceId(glyf_device_id);
+  if (!id)
+    return std::string("GLYF_DEVICE_ID needs a SysEx ID from 0 to 127, not '") + glyf_device_id +
+           "'";
+  options.device_id = *id;
+  return {};
+}
+
 std::string VersionText() {
   return std::string("glyf (") + base::kProductName + ") " + base::kVersion + "\n";
 }
 
 std::string HelpText() {
   return R"(Usage: glyf [OPTION]...
+  or:  glyf [OPTION]... --names FILE
   or:  glyf [OPTION]... --send NAME...
   or:  glyf [OPTION]... --hex NAME...
 Type Kurzweil K2000 object names on the PC keyboard and send each to the
@@ -368,7 +414,17 @@ standard error says how many names went where.
 
 Options set up the simulated PC; the program itself takes no arguments.
 )" + OptionHelp() +
-         "\n" + ExitStatusHelp();
+         R"(
+Instruments: the name message is the K2000's (product ID 78h). The K2500 and
+K2600 take it too, by the system-exclusive chapters of their manuals (the
+same product ID, panel message and button codes); this was checked against
+the manuals, not on the instruments. A unit answers a message whose device
+ID is its SysEx ID (0-127, set on the unit); the program sends device ID 0,
+which a unit answers only when its SysEx ID is 0 or 127. For a unit set to
+another ID, give that ID with --device-id or GLYF_DEVICE_ID; for two units,
+run one glyf for each, each with its port and ID.
+
+)" + ExitStatusHelp();
 }
 
 }  // namespace glyf

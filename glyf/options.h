@@ -36,6 +36,12 @@ struct Options {
   // --hex: each message printed on standard output as a line of hex, and no
   // MIDI system opened.
   bool hex_only = false;
+  // --names FILE ("-": standard input): a list of names, typed into the
+  // field one at a time as it opens; with --send or --hex, the names sent.
+  std::optional<std::string> names_file;
+  // --device-id N: the SysEx ID in every name message's device byte.
+  std::uint8_t device_id = 0;
+  bool device_id_given = false;  // by --device-id, not GLYF_DEVICE_ID
 };
 
 enum class OptionId {
@@ -46,6 +52,8 @@ enum class OptionId {
   kTrace,
   kMono,
   kQuiet,
+  kNames,
+  kDeviceId,
   kSend,
   kHex,
   kList,
@@ -91,6 +99,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& arguments,
 // GLYF_PORT keeps a port for every run, in --port's forms; --port wins, and an
 // empty or unset variable is no choice.
 void TakePortFromEnvironment(Options& options, const char* glyf_port);
+
+// GLYF_DEVICE_ID keeps a SysEx ID for every run, as --device-id takes it;
+// --device-id wins, and an empty or unset variable is no choice. An error
+// (empty when none) says why the variable's value is no SysEx ID.
+std::string TakeDeviceIdFromEnvironment(Options& options, const char* glyf_device_id);
 
 // The usage, the options and the exit statuses (glyf/exit_status.h).
 std::string HelpText();

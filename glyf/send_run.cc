@@ -2,15 +2,14 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "app/exit_status.h"
-#include "app/name_message.h"
-#include "base/text.h"
 #include "frontend/front_end.h"
+#include "frontend/name_check.h"
 #include "frontend/program_run.h"
 #include "frontend/run_report.h"
-#include "frontend/utf8.h"
 #include "glyf/exit_status.h"
 #include "glyf/glyf_error.h"
 #include "glyf/machine_options.h"
@@ -34,8 +33,9 @@ int EndingSignal(const SignalScope& signals) {
 // ending signal ends the run there, as at the terminal's key wait.
 class ScriptedKeys : public frontend::FrontEnd {
  public:
-  ScriptedKeys(std::vector<pc::KeyCode> keys, OutputSink& sink, const SignalScope& signals)
-      : keys_(std::move(keys)), sink_(sink), signals_(signals) {}
+  ScriptedKeys(std::vector<pc::KeyCode> keys, OutputSink& sink, const SignalScope& signals,
+               std::uint8_t device_id)
+      : keys_(std::move(keys)), sink_(sink), signals_(signals), device_id_(device_id) {}
 
   void WaitForKeys(const frontend::ScreenView&, std::vector<pc::KeyCode>& keys) override {
     if (int stop = EndingSignal(signals_); stop != 0) throw frontend::EndRun{stop};
@@ -44,35 +44,23 @@ class ScriptedKeys : public frontend::FrontEnd {
     keys.push_back(keys_[next_++]);
   }
   frontend::MessageSink& Midi() override { return sink_; }
+  std::uint8_t DeviceId() override { return device_id_; }
 
  private:
   std::vector<pc::KeyCode> keys_;
   std::size_t next_ = 0;
   OutputSink& sink_;
   const SignalScope& signals_;
+  std::uint8_t device_id_;
 };
 
 }  // namespace
 
 Result<> CheckName(const std::string& name) {
-  if (name.size() <= app::kMaxNameLength &&
-      app::IsNameTheFieldTakes(
-          base::TextView(name.data(), static_cast<std::uint16_t>(name.size()))))
-    return {};
-  std::string refused = "cannot send \"" + SafeText(name) + "\": ";
-  if (name.size() > app::kMaxNameLength)
-    return Error{GlyfError::kNameRefused, refused + "it has " + std::to_string(name.size()) +
-                                              " characters, a name at most " +
-                                              std::to_string(app::kMaxNameLength)};
-  // The first character refused, with the rest of its UTF-8 sequence.
-  std::size_t at = 0;
-  while (app::IsNameCharacter(name[at])) ++at;
-  std::size_t end = at + 1;
-  while (end < name.size() && frontend::IsUtf8Continuation(static_cast<std::uint8_t>(name[end])))
-    ++end;
-  std::string shown = SafeText(name.substr(at, end - at));
+  std::optional<std::string> why = frontend::NameRefusal(name);
+  if (!why) return {};
   return Error{GlyfError::kNameRefused,
-               refused + "a name takes only the ASCII characters from space to }, not " + shown};
+               "cannot send \"" + SafeText(name) + "\": " + SafeText(*why)};
 }
 
 std::vector<pc::KeyCode> SendKeys(const std::vector<std::string>& names) {
@@ -93,7 +81,7 @@ GlyfEnd SendNames(const Options& options, GlyfOutputs& outputs,
   sink.on_send_failed = [&signals] {
     if (int stop = EndingSignal(signals); stop != 0) throw frontend::EndRun{stop};
   };
-  ScriptedKeys keys(SendKeys(options.send), sink, signals);
+  ScriptedKeys keys(SendKeys(options.send), sink, signals, options.device_id);
   pc::sim::MachineOptions machine = MachineOptionsFor(options);
   frontend::ProgramRun run(machine, keys);
   frontend::RunEnd end = run.Run(program);
@@ -108,8 +96,17 @@ GlyfEnd SendNames(const Options& options, GlyfOutputs& outputs,
   // No screen showed the program's own words: they come first. Quiet, the
   // count is said only when the run did not end well.
   bool count = !options.quiet || ended.status != app::kExitNormal;
-  SayEndOfRun(io.err,
-              frontend::EndOfRunReport({end, count ? &sink.log() : nullptr, machine, false}));
+  frontend::RunNotes notes;
+  notes.device_id = options.device_id;
+  if (options.names_file) {
+    // Every name was the list's, in its order, and went out as its keys.
+    std::size_t sent =
+        std::min<std::size_t>(static_cast<std::size_t>(sink.log().names()), options.send.size());
+    notes.list = frontend::ListPlace{options.send.size(), sent, sent, ""};
+    if (sent < options.send.size()) notes.list->next_name = options.send[sent];
+  }
+  SayEndOfRun(io.err, frontend::EndOfRunReport(
+                          {end, count ? &sink.log() : nullptr, machine, false, notes}));
   return ended;
 }
 

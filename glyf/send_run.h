@@ -16,8 +16,9 @@
 
 namespace glyf {
 
-// Whether the field takes the name (the program's own rule); an error says
-// why it would refuse it.
+// Whether the field takes the name (frontend::NameRefusal, the program's
+// own rule); an error says why it would refuse it, the name made safe to
+// show.
 Result<> CheckName(const std::string& name);
 
 // The keys that type every name and Enter, then Escape.

@@ -39,7 +39,7 @@ DecoderOptions DecoderOptionsOf(const RawTerminal& terminal) {
 }  // namespace
 
 TerminalRun::TerminalRun(const Options& options, const GlyfIo& io, GlyfOutputs& outputs,
-                         TerminalSize size)
+                         TerminalSize size, std::vector<std::string> names)
     : options_(options),
       io_(io),
       outputs_(outputs.outputs),
@@ -50,6 +50,14 @@ TerminalRun::TerminalRun(const Options& options, const GlyfIo& io, GlyfOutputs& 
   sink_.on_send_failed = [this] {
     if (signals_.stop_signal() != 0) throw frontend::EndRun{signals_.stop_signal()};
   };
+  if (!names.empty()) list_.emplace(std::move(names));
+}
+
+frontend::RunNotes TerminalRun::Notes() const {
+  frontend::RunNotes notes;
+  notes.device_id = options_.device_id;
+  if (list_) notes.list = list_->Place();
+  return notes;
 }
 
 GlyfEnd TerminalRun::Run(const std::function<void()>& program) {
@@ -110,8 +118,8 @@ GlyfEnd TerminalRun::Run(const std::function<void()>& program) {
   GlyfEnd ended = EndOf(end);
   // Quiet, the count is said only when the run did not end well.
   bool count = !options_.quiet || ended.status != 0;
-  SayEndOfRun(io_.err,
-              frontend::EndOfRunReport({reported, count ? &sink_.log() : nullptr, machine, true}));
+  SayEndOfRun(io_.err, frontend::EndOfRunReport(
+                           {reported, count ? &sink_.log() : nullptr, machine, true, Notes()}));
   return ended;
 }
 
@@ -144,7 +152,7 @@ void TerminalRun::WaitForKeys(const frontend::ScreenView& screen, std::vector<pc
     sink_.first().TakeChange();
     sink_.log().SetReach(sink_.first().reach());
     sink_.log().SetXruns(sink_.first().xruns());
-    status_row_.Paint(sink_.log(), size_, painter_.clears(), paint_);
+    status_row_.Paint(sink_.log(), Notes(), size_, painter_.clears(), paint_);
     Flush();
     if (terminal_stalled_) throw frontend::EndRun{SIGHUP};
     std::vector<InputEvent> events;

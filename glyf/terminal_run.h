@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,10 @@ namespace glyf {
 
 class TerminalRun : public frontend::FrontEnd {
  public:
-  TerminalRun(const Options& options, const GlyfIo& io, GlyfOutputs& outputs, TerminalSize size);
+  // names: the list of --names, typed into the field as it opens; empty
+  // for none.
+  TerminalRun(const Options& options, const GlyfIo& io, GlyfOutputs& outputs, TerminalSize size,
+              std::vector<std::string> names = {});
 
   // Where messages go, as printed before the screen.
   const std::string& notice_line() const { return notice_.text(); }
@@ -36,6 +40,9 @@ class TerminalRun : public frontend::FrontEnd {
   frontend::PowerOn Start() override { return std::move(power_on_); }
   void WaitForKeys(const frontend::ScreenView& screen, std::vector<pc::KeyCode>& keys) override;
   frontend::MessageSink& Midi() override { return sink_; }
+  std::uint8_t DeviceId() override { return options_.device_id; }
+  frontend::NameListProgress* NamesToType() override { return list_ ? &*list_ : nullptr; }
+  frontend::RunNotes Notes() const;
   void ScreenChanged(int row, int first_column, int last_column) override {
     painter_.Changed(row, first_column, last_column);
   }
@@ -56,6 +63,7 @@ class TerminalRun : public frontend::FrontEnd {
   StatusRow status_row_;
   ScreenPainter painter_;
   frontend::PowerOn power_on_;
+  std::optional<frontend::NameListProgress> list_;
   RawTerminal* terminal_ = nullptr;  // while Run runs
   KeyReader* reader_ = nullptr;
   int early_signal_ = 0;  // a job-control key typed before the first key wait

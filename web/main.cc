@@ -4,20 +4,27 @@
 // loop (Asyncify) until a key comes, and whenever the program draws over
 // what it drew since the screen was last shown (a window growing frame by
 // frame), where the run gives the browser one display frame to show it;
-// whole messages go to the page for Web MIDI, and what became of each goes
-// into the page's status (glyf's status line).
+// whole messages go to the page for Web MIDI, addressed to the page's SysEx
+// ID, and what became of each goes into the page's status (glyf's status
+// line); the page's list of names is typed into the field as it opens.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/glyf.h"
+#include "frontend/device_id.h"
 #include "frontend/front_end.h"
+#include "frontend/name_list.h"
+#include "frontend/name_list_progress.h"
 #include "frontend/name_reading.h"
 #include "frontend/program_run.h"
 #include "frontend/run_report.h"
@@ -37,6 +44,9 @@ constexpr int kKeyNameBytes = 16;
 constexpr int kFailureBytes = 512;
 // The machine stopped (a fault of the simulated PC, not the program's end).
 constexpr int kMachineStopped = -1;
+// What the script's key wait gives when it ends with no key: the names list
+// changed while the program waited, and a blank field may take its name now.
+constexpr int kWokenForNames = -2;
 
 // The page's script: window.GlyfPage (web/page/page.js).
 EM_JS(void, JsShow,
@@ -66,11 +76,45 @@ EM_JS(void, JsSendFailure, (char* text, int text_bytes),
       { GlyfPage.sendFailure(text, text_bytes); });
 // What the page says of the run's end, as glyf does (frontend/run_report).
 EM_JS(void, JsRunReport, (const char* report), { GlyfPage.runReport(UTF8ToString(report)); });
+// A name of the list went out: the place now, for the page to keep.
+EM_JS(void, JsNamesMoved, (int next, int sent), { GlyfPage.namesMoved(next, sent); });
 
 // For the page's life, across runs (see web/page_status.h).
 web::PageStatus& Status() {
   static web::PageStatus status;
   return status;
+}
+
+// The page's settings for every run, and its list of names with the place
+// in it, which the page keeps in the browser's storage. They change while a
+// run waits for a key too, and take effect at the next message or key wait.
+struct PageRunSettings {
+  std::uint8_t device_id = 0;
+  std::optional<frontend::NameListProgress> names;
+  std::size_t names_reported = 0;  // the place last told to the page (next)
+  std::string refusal;             // why the last list read was refused
+};
+
+PageRunSettings& Settings() {
+  static PageRunSettings settings;
+  return settings;
+}
+
+// The list from `next` on, as if just begun: the field gets that name when
+// it next opens, whatever the list typed into a field before.
+void NamesFrom(std::size_t next, std::size_t sent) {
+  PageRunSettings& settings = Settings();
+  if (!settings.names) return;
+  std::vector<std::string> names = settings.names->names();
+  settings.names.emplace(std::move(names), next, sent);
+  settings.names_reported = settings.names->next();
+}
+
+frontend::RunNotes Notes() {
+  frontend::RunNotes notes;
+  notes.device_id = Settings().device_id;
+  if (Settings().names) notes.list = Settings().names->Place();
+  return notes;
 }
 
 void Show(const frontend::ScreenView& screen) {
@@ -102,12 +146,18 @@ class Page : public frontend::FrontEnd, public frontend::MessageSink {
     Show(screen);
     drawn_.reset();
     char name[kKeyNameBytes] = {};
-    for (int packed = JsNextKey(name, kKeyNameBytes); packed >= 0;
-         packed = JsTypedAhead(name, kKeyNameBytes)) {
+    // No key: the run asks the list again, then waits here again.
+    int first = JsNextKey(name, kKeyNameBytes);
+    if (first == kWokenForNames) return;
+    for (int packed = first; packed >= 0; packed = JsTypedAhead(name, kKeyNameBytes)) {
       if (pc::KeyCode code = PcKey(packed, name); code != 0) keys.push_back(code);
     }
   }
   frontend::MessageSink& Midi() override { return *this; }
+  std::uint8_t DeviceId() override { return Settings().device_id; }
+  frontend::NameListProgress* NamesToType() override {
+    return Settings().names ? &*Settings().names : nullptr;
+  }
   void Beeped() override { JsBeep(); }
 
   // The run's screen, shown between key waits too.
@@ -140,7 +190,15 @@ class Page : public frontend::FrontEnd, public frontend::MessageSink {
     }
     return handed;
   }
-  void MessageHanded() override { JsStatusChanged(); }
+  void MessageHanded() override {
+    if (PageRunSettings& settings = Settings();
+        settings.names && settings.names->next() != settings.names_reported) {
+      settings.names_reported = settings.names->next();
+      JsNamesMoved(static_cast<int>(settings.names->next()),
+                   static_cast<int>(settings.names->sent()));
+    }
+    JsStatusChanged();
+  }
 
  private:
   const frontend::ScreenView* screen_ = nullptr;
@@ -174,7 +232,7 @@ EMSCRIPTEN_KEEPALIVE void GlyfOutputChanged(int state, const char* id, const cha
 // glyf's status line in at most `columns` columns, until the next call.
 EMSCRIPTEN_KEEPALIVE const char* GlyfStatusLine(int columns) {
   static std::string line;
-  line = Status().log().StatusLine(columns);
+  line = Status().log().StatusLine(columns, Notes());
   return line.c_str();
 }
 
@@ -183,11 +241,64 @@ EMSCRIPTEN_KEEPALIVE int GlyfStatusWarning() {
   return Status().log().warning() ? 1 : 0;
 }
 
+// A list of names read from a text file's bytes or pasted text: the number
+// of its names, the list then the one the field gets from its first name;
+// or -1, the list in use left as it was and the reason in GlyfNamesRefusal.
+EMSCRIPTEN_KEEPALIVE int GlyfNamesRead(const char* bytes, int count) {
+  frontend::NameList list =
+      frontend::ReadNameList(std::string_view(bytes, static_cast<std::size_t>(count)));
+  if (list.verdict != frontend::ListVerdict::kNames) {
+    Settings().refusal.clear();
+    for (const std::string& line : frontend::ListRefusal(list)) Settings().refusal += line + "\n";
+    return -1;
+  }
+  const int names = static_cast<int>(list.names.size());
+  Settings().names.emplace(std::move(list.names));
+  Settings().names_reported = 0;
+  return names;
+}
+
+// The most bytes a list may have (more is refused).
+EMSCRIPTEN_KEEPALIVE int GlyfNamesMostBytes() {
+  return static_cast<int>(frontend::kMostListBytes);
+}
+
+// Why the last list was refused: a line for each thing wrong with it.
+EMSCRIPTEN_KEEPALIVE const char* GlyfNamesRefusal() {
+  return Settings().refusal.c_str();
+}
+
+// The place in the list in use, kept from before (a reload, another tab):
+// the 0-based name the field gets next and how many of the list were sent.
+EMSCRIPTEN_KEEPALIVE void GlyfNamesAt(int next, int sent) {
+  NamesFrom(static_cast<std::size_t>(std::max(0, next)),
+            static_cast<std::size_t>(std::max(0, sent)));
+}
+
+// No list: the field opens blank.
+EMSCRIPTEN_KEEPALIVE void GlyfNamesClear() {
+  Settings().names.reset();
+}
+
+// The SysEx ID in text the user typed, by the rule glyf's --device-id has;
+// -1 for text that is none.
+EMSCRIPTEN_KEEPALIVE int GlyfDeviceIdFrom(const char* text) {
+  std::optional<std::uint8_t> id = frontend::ParseDeviceId(text);
+  return id ? *id : -1;
+}
+
+// The SysEx ID of the name messages from the next one on (0-127).
+EMSCRIPTEN_KEEPALIVE void GlyfSetDeviceId(int id) {
+  Settings().device_id = static_cast<std::uint8_t>(id & frontend::kMostDeviceId);
+}
+
 // One run of the program, from power-on to its end: the exit status.
 EMSCRIPTEN_KEEPALIVE int GlyfRun(int mono) {
   std::error_code ec;
   std::filesystem::create_directories(kDriveFolder, ec);
   Page page;
+  // A name the last run typed into its field went with that run.
+  if (const auto& names = Settings().names) NamesFrom(names->next(), names->sent());
   pc::sim::MachineOptions machine = web::PageMachineOptions(mono != 0, kDriveFolder);
   frontend::ProgramRun run(machine, page);
   page.Watch(run.screen());

@@ -21,15 +21,15 @@ bool HasRow(TerminalSize size) {
 
 }  // namespace
 
-void StatusRow::Paint(const frontend::DeliveryLog& log, TerminalSize size, int clears,
-                      std::string& out) {
+void StatusRow::Paint(const frontend::DeliveryLog& log, const frontend::RunNotes& notes,
+                      TerminalSize size, int clears, std::string& out) {
   if (!HasRow(size)) {
     shown_.clear();
     return;
   }
   // One column short of the edge: a character in the last column of the
   // last row would make some terminals scroll.
-  std::string line = log.StatusLine(size.columns - 1);
+  std::string line = log.StatusLine(size.columns - 1, notes);
   if (line == shown_ && log.warning() == warning_ && clears == clears_ && size == size_) return;
   out += kToStatusRow;
   // Nothing connected: shown in reverse video, to be seen at a glance.

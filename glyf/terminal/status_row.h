@@ -18,9 +18,11 @@ inline constexpr int kStatusRow = pc::kScreenRows + 1;
 
 class StatusRow {
  public:
-  // Appends what brings row 26 up to the log's line; `clears` is the
-  // painter's count of clears so far.
-  void Paint(const frontend::DeliveryLog& log, TerminalSize size, int clears, std::string& out);
+  // Appends what brings row 26 up to the log's line with the run's notes
+  // (its SysEx ID, where a list of names is); `clears` is the painter's
+  // count of clears so far.
+  void Paint(const frontend::DeliveryLog& log, const frontend::RunNotes& notes, TerminalSize size,
+             int clears, std::string& out);
   // Appends what blanks row 26, before the terminal goes back to the shell,
   // whose lines would otherwise mix with the status line's.
   void Clear(TerminalSize size, std::string& out);

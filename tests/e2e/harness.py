@@ -86,11 +86,12 @@ def _sanitizer_reports():
     return reports
 
 
-def run_glyf(args, env, stdin=subprocess.DEVNULL, text=False, timeout=30):
+def run_glyf(args, env, stdin=subprocess.DEVNULL, text=False, timeout=30, new_session=False):
     """glyf with args outside tmux, its output kept, its standard error
-    searched for sanitizer reports."""
+    searched for sanitizer reports; new_session: in a session of its own,
+    with no controlling terminal (/dev/tty) to open."""
     r = subprocess.run([GLYF, *args], stdin=stdin, capture_output=True, text=text,
-                       timeout=timeout, env=env)
+                       timeout=timeout, env=env, start_new_session=new_session)
     note_output("the standard error of glyf " + " ".join(args), r.stderr)
     return r
 

@@ -152,3 +152,45 @@ TEST_F(DeliveryLogTest, XrunsAreSaidWithTheMessagesTheyMayHaveDropped) {
 
 }  // namespace
 }  // namespace frontend
+
+namespace frontend {
+namespace {
+
+// The run's SysEx ID and the place in a list of names, beside the log's
+// own words: first on the status line, where a narrow one keeps them, and
+// in the summary.
+TEST_F(DeliveryLogTest, TheLinesSayTheSysExIdAndWhereAListIs) {
+  DeliveryLog log(jack_port_, Reach::kConnected);
+  log.Delivered(MessageFor("Warm Pad"), Reach::kConnected);
+  RunNotes notes{16, ListPlace{40, 2, 1, "Bass"}};
+  EXPECT_EQ(log.StatusLine(200, notes),
+            "name 3 of 40: Bass | \u2192 jack:receiver:in for SysEx ID 16, connected | 1 name "
+            "sent | last \"Warm Pad\" " +
+                Bytes("Warm Pad") + " bytes");
+  // Where the list is stays in view; the destination gives up its middle.
+  std::string narrow = log.StatusLine(60, notes);
+  EXPECT_EQ(narrow.rfind("name 3 of 40: Bass | \u2192 jack", 0), 0u) << narrow;
+  EXPECT_LE(ColumnsOf(narrow), 60);
+  EXPECT_EQ(log.Summary(notes),
+            "1 name sent to jack:receiver:in for SysEx ID 16; the list: 1 of 40 names sent");
+  EXPECT_EQ(
+      log.StatusLine(200, {0, ListPlace{40, 40, 38, ""}})
+          .rfind("list done: 38 of 40 sent | \u2192 jack:receiver:in, connected | 1 name sent", 0),
+      0u);
+  EXPECT_EQ(log.Summary({0, ListPlace{1, 1, 1, ""}}),
+            "1 name sent to jack:receiver:in; the list: 1 of 1 name sent");
+  EXPECT_EQ(log.StatusLine(200, {}), log.StatusLine(200)) << "ID 0 and no list add nothing";
+
+  DeliveryLog file({"/d/GLYF.SYX", true, "no MIDI system runs", ""}, Reach::kKept);
+  file.Delivered(MessageFor("Bass"), Reach::kKept);
+  EXPECT_EQ(
+      file.StatusLine(200, {127, ListPlace{2, 2, 2, ""}})
+          .rfind("list done: 2 of 2 kept | Kept in /d/GLYF.SYX for SysEx ID 127 | 1 name kept", 0),
+      0u);
+  EXPECT_EQ(file.Summary({127, ListPlace{2, 2, 2, ""}}),
+            "1 name kept in /d/GLYF.SYX for SysEx ID 127 (no MIDI system runs); the list: 2 of 2 "
+            "names kept");
+}
+
+}  // namespace
+}  // namespace frontend

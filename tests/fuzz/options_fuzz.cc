@@ -1,7 +1,8 @@
 // libFuzzer target for glyf's command line and GLYF_PORT.
 //  - Any words: parsing never crashes and gives the same result twice (getopt
-//    starts afresh each time); the card's address moves only with --mpu;
-//    GLYF_PORT is taken unless --port was given.
+//    starts afresh each time); the card's address moves only with --mpu,
+//    the SysEx ID only with --device-id and within 0-127; GLYF_PORT is
+//    taken unless --port was given.
 //  - --mpu with an address written in each of the forms it takes: exactly
 //    that address.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -31,7 +32,8 @@ bool Same(const glyf::ParsedOptions& a, const glyf::ParsedOptions& b) {
          x.mpu_base == y.mpu_base && x.mpu_pinned == y.mpu_pinned && x.port == y.port &&
          x.syx == y.syx && x.trace == y.trace && x.mono == y.mono && x.quiet == y.quiet &&
          x.list == y.list && x.help == y.help && x.version == y.version && x.send == y.send &&
-         x.sending == y.sending && x.hex_only == y.hex_only;
+         x.sending == y.sending && x.hex_only == y.hex_only && x.names_file == y.names_file &&
+         x.device_id == y.device_id && x.device_id_given == y.device_id_given;
 }
 
 }  // namespace
@@ -50,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!Same(first, again)) std::abort();
     if (!first.options.mpu_pinned && first.options.mpu_base != 0x330) std::abort();
     if (first.options.mpu_base > 0xFFFE) std::abort();
+    if (first.options.device_id > 127) std::abort();
+    if (!first.options.device_id_given && first.options.device_id != 0) std::abort();
     // GLYF_PORT, here the first word: --port wins, an empty one is none.
     const char* glyf_port = words.empty() ? nullptr : words[0].c_str();
     glyf::Options options = first.options;

@@ -60,7 +60,7 @@ std::string Manual() {
 // One option's entry: the short and long names in text, and the placeholder
 // in capitals after the long one, with its "..." if it has one.
 void AddEntry(const std::string& text, OptionTable& table) {
-  static const std::regex long_name(R"re(--([a-z]+)(\s+"?\s*([A-Z]+)("?\s*\.\.\.)?)?)re");
+  static const std::regex long_name(R"re(--([a-z][-a-z]*)(\s+"?\s*([A-Z]+)("?\s*\.\.\.)?)?)re");
   static const std::regex short_name("(^|[^-A-Za-z])-([A-Za-z])\\b");
   std::smatch m;
   if (!std::regex_search(text, m, long_name)) return;
@@ -161,7 +161,9 @@ TEST(OptionDocs, GlyfTakesEverySpellingShown) {
       if (name.empty()) continue;
       SCOPED_TRACE(name);
       std::vector<std::string> arguments = {name};
-      if (!spec.placeholder.empty()) arguments.push_back("330");  // an address, a name, a file
+      // An address, a name, a file, a SysEx ID.
+      if (!spec.placeholder.empty()) arguments.push_back("330");
+      if (spec.id == OptionId::kDeviceId) arguments.back() = "16";
       EXPECT_EQ(ParseOptions(arguments, "/d").error, "");
     }
   }

@@ -26,6 +26,10 @@ TEST(Options, CommandLines) {
     bool list = false;
     bool help = false;
     bool version = false;
+    std::string names_file = "";
+    bool list_sent = false;  // --send or --hex with the names of --names
+    int device_id = 0;
+    bool device_id_given = false;
   };
   struct Case {
     std::vector<std::string> arguments;
@@ -88,7 +92,28 @@ TEST(Options, CommandLines) {
        "",
        {.port = "rx", .send = {"-PAD-", "--list", ""}}},
       {{"--se", "-lh", "--", "x"}, "", {.send = {"-lh", "--", "x"}}},
-      {{"--send"}, "--send needs at least one name"},
+      {{"--send"}, "--send needs at least one name, or --names FILE before it"},
+      // --names gives --send and --hex their names, or the names come after them.
+      {{"--names", "bank.txt", "--send"}, "", {.names_file = "bank.txt", .list_sent = true}},
+      {{"--names=-", "--hex"}, "", {.hex_only = true, .names_file = "-", .list_sent = true}},
+      {{"--names", "bank.txt", "--send", "A"},
+       "names after --send and a list in --names bank.txt: give the names one way"},
+      {{"--send", "--names", "bank.txt"}, "", {.send = {"--names", "bank.txt"}}},
+      {{"--names", "bank.txt"}, "", {.names_file = "bank.txt"}},
+      {{"--names="}, "--names needs a file, or - for standard input"},
+      {{"--names"}, "--names needs a value"},
+      // The SysEx ID, as the synthesizer shows it.
+      {{"--device-id", "16"}, "", {.device_id = 16, .device_id_given = true}},
+      {{"--device-id=0"}, "", {.device_id = 0, .device_id_given = true}},
+      {{"--device-id", "127"}, "", {.device_id = 127, .device_id_given = true}},
+      {{"--device-id", "128"}, "--device-id needs a SysEx ID from 0 to 127, not '128'"},
+      {{"--device-id", "-1"}, "--device-id needs a SysEx ID from 0 to 127, not '-1'"},
+      {{"--device-id=-1"}, "not '-1'"},
+      {{"--device-id", "0x10"}, "not '0x10'"},
+      {{"--device-id="}, "not ''"},
+      {{"--dev", "1"}, "", {.device_id = 1, .device_id_given = true}},
+      {{"--d"}, "ambiguous option '--d': --drive or --device-id"},
+      {{"--n", "x"}, "", {.names_file = "x"}},
       {{"--send=A"}, "--send takes no value"},
       // --hex takes its names as --send does; the first of the two takes the rest.
       {{"--hex", "A", "-q"}, "", {.send = {"A", "-q"}, .hex_only = true}},
@@ -117,7 +142,10 @@ TEST(Options, CommandLines) {
     EXPECT_EQ(p.options.syx.value_or("").string(), a.syx);
     EXPECT_EQ(p.options.trace.value_or("").string(), a.trace);
     EXPECT_EQ(p.options.send, a.send);
-    EXPECT_EQ(p.options.sending, !a.send.empty());
+    EXPECT_EQ(p.options.sending, !a.send.empty() || a.list_sent);
+    EXPECT_EQ(p.options.names_file.value_or(""), a.names_file);
+    EXPECT_EQ(p.options.device_id, a.device_id);
+    EXPECT_EQ(p.options.device_id_given, a.device_id_given);
     EXPECT_EQ(p.options.hex_only, a.hex_only);
     EXPECT_EQ(p.options.mono, a.mono);
     EXPECT_EQ(p.options.quiet, a.quiet);
@@ -157,6 +185,33 @@ TEST(Options, PortKeptInTheEnvironmentYieldsToTheCommandLine) {
     TakePortFromEnvironment(p.options, c.glyf_port);
     EXPECT_EQ(p.options.port.value_or(""), c.port);
     EXPECT_EQ(p.options.port_from_environment, c.from_environment);
+  }
+}
+
+TEST(Options, SysExIdKeptInTheEnvironmentYieldsToTheCommandLine) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* glyf_device_id;
+    int device_id;
+    std::string error;
+  } cases[] = {
+      {{}, "16", 16, ""},
+      {{}, "127", 127, ""},
+      {{"--device-id", "1"}, "16", 1, ""},
+      {{"--device-id", "0"}, "16", 0, ""},
+      {{"--device-id", "1"}, "junk", 1, ""},
+      {{}, "", 0, ""},
+      {{}, nullptr, 0, ""},
+      {{}, "128", 0, "GLYF_DEVICE_ID needs a SysEx ID from 0 to 127, not '128'"},
+      {{}, "-1", 0, "GLYF_DEVICE_ID needs a SysEx ID from 0 to 127, not '-1'"},
+      {{}, " 16", 0, "GLYF_DEVICE_ID needs a SysEx ID from 0 to 127, not ' 16'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.glyf_device_id ? c.glyf_device_id : "(unset)");
+    ParsedOptions p = ParseOptions(c.arguments, "/d");
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(TakeDeviceIdFromEnvironment(p.options, c.glyf_device_id), c.error);
+    EXPECT_EQ(p.options.device_id, c.device_id);
   }
 }
 

@@ -20,12 +20,12 @@ TEST(StatusRow, OnRow26OnlyAndOnlyWhenItChanged) {
   frontend::DeliveryLog log({"jack:receiver:in", false, "", ""}, frontend::Reach::kConnected);
   StatusRow row;
   std::string out;
-  row.Paint(log, {pc::kScreenRows, pc::kScreenColumns}, 0, out);
+  row.Paint(log, {}, {pc::kScreenRows, pc::kScreenColumns}, 0, out);
   EXPECT_EQ(out, "") << "an 80x25 terminal is the PC's screen alone";
 
   testing::FakeTerminal terminal(30, 100);
   terminal.Feed("\x1b[7;10H");
-  row.Paint(log, {30, 100}, 0, out);
+  row.Paint(log, {}, {30, 100}, 0, out);
   terminal.Feed(out);
   EXPECT_EQ(terminal.Text(26).substr(terminal.Text(25).size()),
             "→ jack:receiver:in, connected | no name sent yet\n");
@@ -34,15 +34,15 @@ TEST(StatusRow, OnRow26OnlyAndOnlyWhenItChanged) {
   EXPECT_EQ(out.find("\x1b[0;7m"), std::string::npos) << "no warning while connected";
 
   out.clear();
-  row.Paint(log, {30, 100}, 0, out);
+  row.Paint(log, {}, {30, 100}, 0, out);
   EXPECT_EQ(out, "") << "nothing changed";
-  row.Paint(log, {30, 100}, 1, out);
+  row.Paint(log, {}, {30, 100}, 1, out);
   EXPECT_NE(out, "") << "the painter cleared the terminal";
 
   out.clear();
   log.SetReach(frontend::Reach::kNotConnected);
   log.Delivered(kOtherMessage, frontend::Reach::kNotConnected);
-  row.Paint(log, {30, 100}, 1, out);
+  row.Paint(log, {}, {30, 100}, 1, out);
   terminal.Feed(out);
   EXPECT_NE(out.find("\x1b[0;7m"), std::string::npos) << "nothing connected is a warning";
   EXPECT_EQ(terminal.Text(26).substr(terminal.Text(25).size()),

@@ -6,6 +6,8 @@
 const kAdapterKey = 'glyphcaster.adapter';
 const kKeyNameBytes = 16;  // web/main.cc's buffer for a key's name
 const kFrameWaitMs = 100;
+// The key wait's answer when it ends with no key (web/main.cc kWokenForNames).
+const kWokenForNames = -2;
 
 // glyf's status model, kept by web/main.cc for the page's life. Its entries
 // are called directly: while a run waits for a key, ccall would take the
@@ -62,8 +64,9 @@ const GlyfPage = {
   async nextKey(name, nameBytes) {
     if (this.keys.length === 0) {
       this.waitingForKey = true;
-      await new Promise((resolve) => { this.keyWaiter = resolve; });
+      const woken = await new Promise((resolve) => { this.keyWaiter = resolve; });
       this.waitingForKey = false;
+      if (woken === kWokenForNames) return kWokenForNames;
     }
     return this.typedAhead(name, nameBytes);
   },
@@ -109,6 +112,10 @@ const GlyfPage = {
     this.report = report;
   },
 
+  namesMoved(next, sent) {
+    this.names.moved(next, sent);
+  },
+
   // ---- the page ----
 
   key(key) {
@@ -120,6 +127,14 @@ const GlyfPage = {
     const waiter = this.keyWaiter;
     this.keyWaiter = null;
     if (waiter) waiter();
+  },
+
+  // The names list changed: a program waiting for a key at a blank field
+  // is given the list's name now rather than at the next key.
+  wakeForNames() {
+    const waiter = this.keyWaiter;
+    this.keyWaiter = null;
+    if (waiter) waiter(kWokenForNames);
   },
 
   // While the program runs, the keys it acts on; after its end only Enter,
@@ -206,6 +221,20 @@ const GlyfPage = {
       this.showConfig();
     });
     document.getElementById('restart').addEventListener('click', () => this.run());
+    const byId = (id) => document.getElementById(id);
+    this.names = new NameList({
+      open: byId('names-open'), file: byId('names-file'), paste: byId('names-paste'),
+      box: byId('names-box'), text: byId('names-text'), use: byId('names-use'),
+      clear: byId('names-clear'), state: byId('names-state'), refused: byId('names-refused'),
+    }, storage, (text) => this.screenText.announce(text), () => {
+      this.wakeForNames();
+      this.midi.update();
+    });
+    this.deviceId = new DeviceIdSetting(byId('device-id'), byId('device-id-note'), storage,
+                                        (text) => deviceIdModel.check(text),
+                                        (id) => { deviceIdModel.use(id); this.midi.update(); },
+                                        (text) => this.screenText.announce(text));
+    deviceIdModel.use(this.deviceId.id);
     this.showConfig();
     // Laid out once the status line and the controls below the screen are filled in.
     this.layout = new ScreenLayout(this.painter, document.getElementById('screen-box'),
