@@ -58,9 +58,12 @@ test('a MIDI prompt left unanswered: after a while the page says what to do, nam
   const p = await h.openPage(browser, {midi: 'unanswered', noGesture: true, storage: kConfig});
   await p.locator('#screen').click();
   assert.match(await h.midiNote(p), /asking the browser for MIDI/);
+  // The page's bound (kPromptAnswerWaitMs in web/page/midi_output.js), and room.
   await p.waitForFunction(() => /no answer yet/.test(document.getElementById('midi-note').textContent),
                           null, {timeout: 6000 + h.kWaitMs});
-  assert.match(await h.midiNote(p), /^MIDI: no answer yet to the browser's MIDI prompt: allow MIDI there .*; messages are kept for download$/);
+  assert.match(await h.midiNote(p), new RegExp("^MIDI: no answer yet to the browser's MIDI prompt: " +
+                                               'allow MIDI there .*; messages are kept for download$'));
+  assert.deepEqual(await p.locator('#midi-output option').allTextContents(), ['MIDI not allowed yet']);
   await h.press(p, {text: 'waiting'}, 'Enter');
   assert.deepEqual(await download(p), h.expectedSyx('waiting'));
   await p.context().close();

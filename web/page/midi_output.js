@@ -83,11 +83,12 @@ class MidiOutput {
       return;
     }
     this.say({code: 'asking', text: 'asking the browser for MIDI…'});
-    // Firefox is named: its way to MIDI is its own, a site permission it
-    // offers to add when a page asks.
+    // Firefox is named: its way to MIDI for a site is its own, a site
+    // permission it offers to add when the page asks (localhost gets its
+    // plain allow-or-block prompt).
     const unanswered = setTimeout(() => this.say({code: 'unanswered', text:
-      "no answer yet to the browser's MIDI prompt: allow MIDI there (Firefox: continue and " +
-      'add the site permission it offers)'}), kPromptAnswerWaitMs);
+      "no answer yet to the browser's MIDI prompt: allow MIDI there (for a site, Firefox " +
+      'offers a site permission to add)'}), kPromptAnswerWaitMs);
     try {
       this.access = await navigator.requestMIDIAccess({sysex: true});
     } catch (error) {
@@ -307,11 +308,12 @@ function refusal(error) {
   if (!error || (error.name !== 'NotAllowedError' && error.name !== 'SecurityError')) {
     return {code: 'failed', text: `MIDI could not start: ${message}`};
   }
-  // Firefox's no, when its site-permission step was declined or could not
-  // be offered, names the add-on: the way to yes is that step again.
+  // Firefox's no, whether its prompt was blocked or its site permission
+  // not added, names the site-permission add-on: the way to yes is its
+  // prompt again.
   if (/add-on/i.test(message)) {
-    return {code: 'refused', text: 'MIDI was not allowed: Firefox gives it by adding the site ' +
-      'permission it offers when the page asks; reload the page to be asked again'};
+    return {code: 'refused', text: 'MIDI was not allowed: reload the page and allow it when ' +
+      'Firefox asks (for a site, by adding the site permission it offers)'};
   }
   return {code: 'refused',
           text: 'MIDI was not allowed: the site settings (the icon left of the address) can allow it'};
