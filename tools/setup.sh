@@ -32,9 +32,9 @@ if [ "$set_name" = tests ]; then
   packages+=(tmux jackd2 dosbox clang libclang-rt-14-dev python3 clang-format git man-db groff-base
     bash-completion)
   # The browser page: emscripten builds it, Chromium runs its tests through
-  # Playwright on Node.js (Debian's 18 serves; a node and npm of another
-  # origin serve as well).
-  packages+=(emscripten chromium)
+  # Playwright and Firefox through Puppeteer, on Node.js (Debian's 18 serves;
+  # a node and npm of another origin serve as well).
+  packages+=(emscripten chromium firefox-esr)
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)
 fi

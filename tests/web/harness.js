@@ -52,7 +52,8 @@ async function launch() {
 // Opens the page in a fresh context (fresh storage). midi: 'stand-in' (with
 // options.outputs, options.refuse), 'browser' (the real Web MIDI), 'none'
 // (a browser without Web MIDI) or 'unanswered' (the browser's question never
-// answered). options.storage seeds localStorage once;
+// answered). options.storage seeds localStorage once; options.insecure
+// serves the page from a plain http host, which is no secure context;
 // options.device sets the context's device (deviceScaleFactor, isMobile,
 // hasTouch, or one of Playwright's device descriptors).
 async function openPage(browser, options = {}) {
@@ -69,7 +70,13 @@ async function openPage(browser, options = {}) {
       refuse: !!options.refuse,
     });
   } else if (midi === 'none') {
-    await context.addInitScript(() => { delete Navigator.prototype.requestMIDIAccess; });
+    // As in Safari: neither the request nor any of Web MIDI's interfaces.
+    await context.addInitScript(() => {
+      delete Navigator.prototype.requestMIDIAccess;
+      for (const name of Object.getOwnPropertyNames(window)) {
+        if (/^MIDI/.test(name)) delete window[name];
+      }
+    });
   } else if (midi === 'unanswered') {
     await context.addInitScript(() => {
       Navigator.prototype.requestMIDIAccess = () => new Promise(() => {});
@@ -91,11 +98,16 @@ async function openPage(browser, options = {}) {
       return start.apply(this, args);
     };
   });
+  const insecureUrl = 'http://glyphcaster.test/glyphcaster.html';
+  if (options.insecure) {
+    await context.route(insecureUrl, (route) => route.fulfill({
+      contentType: 'text/html; charset=utf-8', body: fs.readFileSync(pagePath())}));
+  }
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.errors = errors;
-  await page.goto(options.url || url.pathToFileURL(pagePath()).href);
+  await page.goto(options.url || (options.insecure ? insecureUrl : url.pathToFileURL(pagePath()).href));
   await settled(page);
   if (!options.noGesture) await firstUse(page);
   return page;
@@ -220,5 +232,5 @@ async function screenshot(page, name) {
 module.exports = {
   kWaitMs, kVersion, launch, openPage, firstUse, settled, running, press, screen, row, waitForText,
   statusLine, statusWarns, midiNote, sends, sentBytes, expectedSyx, servePage, screenshot,
-  artefactsFolder,
+  artefactsFolder, pagePath,
 };

@@ -239,7 +239,9 @@ test('an empty MIDI output list says why', async () => {
     {what: 'permission not answered yet', want: /not allowed yet/,
      options: {midi: 'unanswered', noGesture: true}, click: true},
     {what: 'permission refused', want: /^MIDI not allowed$/, options: {refuse: true}},
-    {what: 'a browser without Web MIDI', want: /no Web MIDI/, options: {midi: 'none'}},
+    {what: 'a browser without Web MIDI', want: /^no Web MIDI in this browser$/, options: {midi: 'none'}},
+    {what: 'a page served over plain http', want: /^Web MIDI only for https pages$/,
+     options: {insecure: true, midi: 'browser'}},
     {what: 'allowed, no outputs', want: /no MIDI outputs/, options: {outputs: []}},
   ];
   for (const {what, want, options, click} of cases) {

@@ -31,7 +31,9 @@ const kNoMidi = [
   // start on a machine without sound devices.
   ['MIDI allowed, the browser finds nothing', {midi: 'browser', grantMidi: true},
    /no output found|MIDI could not start/],
-  ['a browser without Web MIDI', {midi: 'none'}, /this browser has no Web MIDI/],
+  ['a browser without Web MIDI', {midi: 'none'},
+   /this browser has no Web MIDI; messages are kept for download: a sysex librarian can send/],
+  ['a page served over plain http', {insecure: true, midi: 'browser'}, /Web MIDI needs a secure page/],
 ];
 for (const [what, options, message] of kNoMidi) {
   test(`${what}: the page says so and keeps every message for a .syx download`, async () => {
@@ -51,6 +53,21 @@ for (const [what, options, message] of kNoMidi) {
     await p.context().close();
   });
 }
+
+test('a MIDI prompt left unanswered: after a while the page says what to do, names are kept', async () => {
+  const p = await h.openPage(browser, {midi: 'unanswered', noGesture: true, storage: kConfig});
+  await p.locator('#screen').click();
+  assert.match(await h.midiNote(p), /asking the browser for MIDI/);
+  // The page's bound (kPromptAnswerWaitMs in web/page/midi_output.js), and room.
+  await p.waitForFunction(() => /no answer yet/.test(document.getElementById('midi-note').textContent),
+                          null, {timeout: 6000 + h.kWaitMs});
+  assert.match(await h.midiNote(p), new RegExp("^MIDI: no answer yet to the browser's MIDI prompt: " +
+                                               'allow MIDI there .*; messages are kept for download$'));
+  assert.deepEqual(await p.locator('#midi-output option').allTextContents(), ['MIDI not allowed yet']);
+  await h.press(p, {text: 'waiting'}, 'Enter');
+  assert.deepEqual(await download(p), h.expectedSyx('waiting'));
+  await p.context().close();
+});
 
 // What the user does first on the page: (what, how) -- it asks for MIDI.
 const kFirstUses = [

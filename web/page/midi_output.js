@@ -11,6 +11,12 @@ const kOutputChoiceKey = 'glyphcaster.midiOutput';
 // web::OutputState and web::SendOutcome (web/page_status.h).
 const kOutputKept = 0, kOutputConnected = 1, kOutputGone = 2;
 const kSendFailed = 0, kSent = 1, kSendKept = 2;
+// A permission prompt the user has seen is answered within seconds; one
+// still open after this was missed or put aside (Firefox's request neither
+// resolves nor rejects while its prompt waits), and the note stops saying
+// "asking" and says what to do.
+const kPromptAnswerWaitMs = 6000;
+const kKept = 'messages are kept for download';
 
 class MidiOutput {
   // log: glyf's status model, {outputChanged(state, id, name), line(columns),
@@ -25,8 +31,10 @@ class MidiOutput {
     this.access = null;
     // MIDI is asked for at the user's first click or key in the screen
     // (askOnFirstUse): a permission prompt at load, unasked, is one the
-    // user has no reason to expect.
-    this.problem = 'asked for at the first click or key on the screen';
+    // user has no reason to expect. The problem: why no output can take
+    // messages ({code, text, kept}), or null once the browser has given
+    // MIDI; its code is what the output list shows.
+    this.problem = {code: 'unasked', text: 'asked for at the first click or key on the screen'};
     this.asked = false;
     this.answered = false;  // the browser has said yes or no
     this.output = null;
@@ -71,20 +79,23 @@ class MidiOutput {
 
   async ask() {
     if (!navigator.requestMIDIAccess) {
-      this.problem = 'this browser has no Web MIDI (Chrome, Edge and Opera have it)';
-      this.tell();
+      this.say(withheld());
       return;
     }
-    this.problem = 'asking the browser for MIDI…';
-    this.tell();
+    this.say({code: 'asking', text: 'asking the browser for MIDI…'});
+    // Firefox is named: its way to MIDI for a site is its own, a site
+    // permission it offers to add when the page asks (localhost gets its
+    // plain allow-or-block prompt).
+    const unanswered = setTimeout(() => this.say({code: 'unanswered', text:
+      "no answer yet to the browser's MIDI prompt: allow MIDI there (for a site, Firefox " +
+      'offers a site permission to add)'}), kPromptAnswerWaitMs);
     try {
       this.access = await navigator.requestMIDIAccess({sysex: true});
     } catch (error) {
-      this.problem = error && (error.name === 'NotAllowedError' || error.name === 'SecurityError')
-        ? 'MIDI was not allowed: the site settings (the icon left of the address) can allow it'
-        : `MIDI could not start: ${error && error.message ? error.message : error}`;
-      this.tell();
+      this.say(refusal(error));
       return;
+    } finally {
+      clearTimeout(unanswered);
     }
     this.problem = null;
     this.access.addEventListener('statechange', () => this.refresh());
@@ -198,6 +209,12 @@ class MidiOutput {
     else this.tell();
   }
 
+  // A new reason why messages are kept, shown.
+  say(problem) {
+    this.problem = problem;
+    this.tell();
+  }
+
   // Where messages go, told to the status model, and shown.
   tell() {
     if (!this.output && this.lost) {
@@ -214,7 +231,7 @@ class MidiOutput {
   // Why messages are kept rather than sent, in plain words; none while an
   // output takes them.
   why() {
-    if (this.problem) return `MIDI: ${this.problem}; messages are kept for download`;
+    if (this.problem) return `MIDI: ${this.problem.text}; ${this.problem.kept || kKept}`;
     if (this.output) return '';
     if (this.lost) return `MIDI: "${this.lost.name}" has gone; the names now go to the download list`;
     const choice = this.remembered();
@@ -267,6 +284,54 @@ class MidiOutput {
   }
 }
 
+// Why this page has no navigator.requestMIDIAccess, from what the browser
+// does have: Web MIDI's interfaces without the request on a file page are
+// Firefox's way (it gives MIDI through a site permission, which a file page
+// cannot be given); none at all in a secure page is a browser without Web MIDI,
+// such as Safari.
+function withheld() {
+  if (!window.isSecureContext) {
+    return {code: 'insecure', text: 'Web MIDI needs a secure page: serve this one over https'};
+  }
+  if (location.protocol === 'file:' && 'MIDIAccess' in window) {
+    return {code: 'file', text: 'Firefox gives Web MIDI only to pages served over http or ' +
+      'https, not to files: serve this page (localhost will do) and add the site permission ' +
+      'Firefox offers'};
+  }
+  return {code: 'none', text: 'this browser has no Web MIDI',
+          kept: `${kKept}: a sysex librarian can send the .syx file`};
+}
+
+// The browser's no to requestMIDIAccess, in words.
+function refusal(error) {
+  const message = error && error.message ? error.message : String(error);
+  if (!error || (error.name !== 'NotAllowedError' && error.name !== 'SecurityError')) {
+    return {code: 'failed', text: `MIDI could not start: ${message}`};
+  }
+  // Firefox's no, whether its prompt was blocked or its site permission
+  // not added, names the site-permission add-on: the way to yes is its
+  // prompt again.
+  if (/add-on/i.test(message)) {
+    return {code: 'refused', text: 'MIDI was not allowed: reload the page and allow it when ' +
+      'Firefox asks (for a site, by adding the site permission it offers)'};
+  }
+  return {code: 'refused',
+          text: 'MIDI was not allowed: the site settings (the icon left of the address) can allow it'};
+}
+
+// What the output list shows while the browser gives no MIDI, by the
+// problem's code.
+const kNoOutputsBecause = {
+  unasked: 'MIDI not allowed yet',
+  asking: 'MIDI not allowed yet',
+  unanswered: 'MIDI not allowed yet',
+  refused: 'MIDI not allowed',
+  failed: 'MIDI could not start',
+  none: 'no Web MIDI in this browser',
+  file: 'Web MIDI only for http(s) pages',
+  insecure: 'Web MIDI only for https pages',
+};
+
 // The output list with no output to offer says why: while MIDI is not
 // allowed (yet) it is empty and disabled but for the reason; with MIDI and
 // no outputs its one entry says so.
@@ -277,11 +342,7 @@ function sayWhyNoOutputs(select, access, problem) {
     select.title = '';
     return;
   }
-  let why = 'MIDI not allowed';
-  if (!navigator.requestMIDIAccess) why = 'no Web MIDI in this browser';
-  else if (problem && (problem.startsWith('asking') || problem.startsWith('asked for')))
-    why = 'MIDI not allowed yet';  // not asked yet, or the browser has not answered
-  else if (problem && problem.startsWith('MIDI could not start')) why = 'MIDI could not start';
+  const why = (problem && kNoOutputsBecause[problem.code]) || 'MIDI not allowed';
   select.replaceChildren(new Option(why, '', true, true));
-  select.title = problem || why;
+  select.title = problem ? problem.text : why;
 }
