@@ -37,6 +37,11 @@ constexpr int kKeyNameBytes = 16;
 constexpr int kFailureBytes = 512;
 // The machine stopped (a fault of the simulated PC, not the program's end).
 constexpr int kMachineStopped = -1;
+// The program looks at the BIOS tick count once a MIDI byte (the MPU-401's
+// time-out), and a look at the browser's clock, a call out to the script,
+// costs more than the rest of the byte: the clock is read once every so
+// many looks. 64 looks take about 0.1 ms; a tick is 55 ms.
+constexpr int kLooksPerClockRead = 64;
 
 // The page's script: window.GlyfPage (web/page/page.js).
 EM_JS(void, JsShow,
@@ -109,6 +114,13 @@ class Page : public frontend::FrontEnd, public frontend::MessageSink {
   }
   frontend::MessageSink& Midi() override { return *this; }
   void Beeped() override { JsBeep(); }
+  pc::sim::TickClock Clock() override {
+    return [host = pc::sim::HostTickClock(), looks = 0u,
+            ticks = std::uint32_t{0}](pc::sim::BusTime bus_time) mutable {
+      if (looks++ % kLooksPerClockRead == 0) ticks = host(bus_time);
+      return ticks;
+    };
+  }
 
   // The run's screen, shown between key waits too.
   void Watch(const frontend::ScreenView& screen) { screen_ = &screen; }
