@@ -34,7 +34,7 @@ const {installMidiStandIn} = require('./midi_stand_in');
 const runs = Number(process.argv[2] || 10);
 const kName = '9999999999999999';
 const kNameMessageBytes = 681;
-const kEntersPerRun = 3;
+const kEntersPerRun = 8;
 const yardstick = path.join(__dirname, 'yardstick_page.html');
 
 // Runs in the page before its script. Once the page has its first screen
