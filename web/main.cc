@@ -47,6 +47,11 @@ constexpr int kMachineStopped = -1;
 // What the script's key wait gives when it ends with no key: the names list
 // changed while the program waited, and a blank field may take its name now.
 constexpr int kWokenForNames = -2;
+// The program looks at the BIOS tick count once a MIDI byte (the MPU-401's
+// time-out), and a look at the browser's clock, a call out to the script,
+// costs more than the rest of the byte: the clock is read once every so
+// many looks. 64 looks take about 0.1 ms; a tick is 55 ms.
+constexpr int kLooksPerClockRead = 64;
 
 // The page's script: window.GlyfPage (web/page/page.js).
 EM_JS(void, JsShow,
@@ -159,6 +164,13 @@ class Page : public frontend::FrontEnd, public frontend::MessageSink {
     return Settings().names ? &*Settings().names : nullptr;
   }
   void Beeped() override { JsBeep(); }
+  pc::sim::TickClock Clock() override {
+    return [host = pc::sim::HostTickClock(), looks = 0u,
+            ticks = std::uint32_t{0}](pc::sim::BusTime bus_time) mutable {
+      if (looks++ % kLooksPerClockRead == 0) ticks = host(bus_time);
+      return ticks;
+    };
+  }
 
   // The run's screen, shown between key waits too.
   void Watch(const frontend::ScreenView& screen) { screen_ = &screen; }

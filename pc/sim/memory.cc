@@ -6,7 +6,7 @@
 
 namespace pc::sim {
 
-Memory::Memory() : bytes_(kBytes, 0) {}
+Memory::Memory() = default;
 
 std::uint32_t Memory::Linear(std::uint16_t segment, std::uint16_t offset, std::uint32_t size) {
   std::uint32_t linear = (static_cast<std::uint32_t>(segment) << 4) + offset;

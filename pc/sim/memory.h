@@ -4,7 +4,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
+#include <memory>
+#include <stdexcept>
 
 #include "pc/pc.h"
 
@@ -23,7 +24,10 @@ class Memory {
 
   // The byte at a linear address, for the machine's own services (BIOS video
   // fills cells directly): no hook sees these accesses.
-  std::uint8_t& At(std::uint32_t linear) { return bytes_.at(linear); }
+  std::uint8_t& At(std::uint32_t linear) {
+    if (linear >= kBytes) throw std::out_of_range("linear address beyond the 1 MiB");
+    return bytes_[linear];
+  }
 
   // The interrupt vector table: four bytes per interrupt at 0000:0000, offset first.
   FarPointer Vector(std::uint8_t interrupt) const;
@@ -39,7 +43,9 @@ class Memory {
  private:
   std::uint32_t Linear(std::uint16_t segment, std::uint16_t offset, std::uint32_t size);
 
-  std::vector<std::uint8_t> bytes_;
+  // Zeroed in one go: a vector's byte-by-byte fill is a million steps of the
+  // browser's first, unoptimised wasm code at every start of the page.
+  std::unique_ptr<std::uint8_t[]> bytes_ = std::make_unique<std::uint8_t[]>(kBytes);
 };
 
 }  // namespace pc::sim

@@ -18,10 +18,16 @@ void PortBus::Remove(Installation installation) {
   std::erase_if(ranges_, [&](const Range& r) { return r.installation == installation; });
 }
 
+// The newest installation wins. A plain pointer loop: the page's wasm makes
+// a call of every step of a reverse iterator, and the program reaches the
+// bus a few times for every MIDI byte it sends.
 const PortBus::Range* PortBus::Find(std::uint16_t port) const {
-  auto newest = std::find_if(ranges_.rbegin(), ranges_.rend(),
-                             [port](const Range& r) { return port >= r.first && port < r.end; });
-  return newest == ranges_.rend() ? nullptr : &*newest;
+  const Range* oldest = ranges_.data();
+  for (const Range* r = oldest + ranges_.size(); r != oldest;) {
+    --r;
+    if (port >= r->first && port < r->end) return r;
+  }
+  return nullptr;
 }
 
 std::uint8_t PortBus::Read(std::uint16_t port) {
