@@ -164,6 +164,18 @@ function row(shown, n) {  // 1-based
   return shown.text.split('\n')[n - 1];
 }
 
+// The name window's 16-character field: row 7, columns 10 to 25.
+function field(shown) {
+  return row(shown, 7).slice(9, 25);
+}
+
+async function waitForField(page, want, what) {
+  await page.waitForFunction((w) => GlyfPage.painter.text().split('\n')[6].slice(9, 25) === w,
+                             want.padEnd(16), {timeout: kWaitMs}).catch(async () => {
+    throw new Error(`${what}: the field shows "${field(await screen(page))}", not "${want}"`);
+  });
+}
+
 async function waitForText(page, text, what) {
   await page.waitForFunction((t) => GlyfPage.painter.text().includes(t), text,
                              {timeout: kWaitMs}).catch(async () => {
@@ -230,7 +242,8 @@ async function screenshot(page, name) {
 }
 
 module.exports = {
-  kWaitMs, kVersion, launch, openPage, firstUse, settled, running, press, screen, row, waitForText,
+  kWaitMs, kVersion, launch, openPage, firstUse, settled, running, press, screen, row, field, waitForField,
+  waitForText,
   statusLine, statusWarns, midiNote, sends, sentBytes, expectedSyx, servePage, screenshot,
   artefactsFolder, pagePath,
 };

@@ -15,15 +15,9 @@ let browser;
 before(async () => { browser = await h.launch(); });
 after(async () => { if (browser) await browser.close(); });
 
-function field(shown) {
-  return h.row(shown, 7).slice(9, 25);
-}
 
 async function waitForField(page, want, what) {
-  await page.waitForFunction((w) => GlyfPage.painter.text().split('\n')[6].slice(9, 25) === w,
-                             want.padEnd(16), {timeout: h.kWaitMs}).catch(async () => {
-    throw new Error(`${what}: the field shows "${field(await h.screen(page))}", not "${want}"`);
-  });
+  await h.waitForField(page, want, what);
   await h.settled(page);
 }
 

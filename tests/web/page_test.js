@@ -13,16 +13,7 @@ let browser;
 before(async () => { browser = await h.launch(); });
 after(async () => { if (browser) await browser.close(); });
 
-function field(shown) {
-  return h.row(shown, 7).slice(9, 25);
-}
-
-async function waitForField(page, want, what) {
-  await page.waitForFunction((w) => GlyfPage.painter.text().split('\n')[6].slice(9, 25) === w,
-                             want.padEnd(16), {timeout: h.kWaitMs}).catch(async () => {
-    throw new Error(`${what}: the field shows "${field(await h.screen(page))}", not "${want}"`);
-  });
-}
+const {waitForField} = h;
 
 test('first visit: the welcome screen, Enter keeps 330, a name goes out byte for byte', async () => {
   const p = await h.openPage(browser);

@@ -14,15 +14,8 @@ let browser;
 before(async () => { browser = await h.launch(); });
 after(async () => { if (browser) await browser.close(); });
 
-function field(text) {
-  return text.split('\n')[6].slice(9, 25);
-}
-
-async function waitForField(page, want) {
-  await page.waitForFunction((w) => GlyfPage.painter.text().split('\n')[6].slice(9, 25) === w,
-                             want.padEnd(16), {timeout: h.kWaitMs}).catch(async () => {
-    throw new Error(`the field shows "${field((await h.screen(page)).text)}", not "${want}"`);
-  });
+function waitForField(page, want) {
+  return h.waitForField(page, want, 'the on-screen keyboard');
 }
 
 // What an on-screen keyboard does to the field: text put in (no key
