@@ -411,6 +411,13 @@ test('the monochrome adapter: chosen on the page, used from the next start', asy
   await h.waitForText(p, kNameTitle, 'the name window');
   await p.reload();
   await h.settled(p);
-  assert.equal(await p.evaluate(() => GlyfPage.painter.mono), true, 'the choice is kept');
+  // Seen once in a loaded full run: false after the reload. What the page
+  // then had in storage tells a lost write from one not read.
+  const after = await p.evaluate(() => ({
+    mono: GlyfPage.painter.mono,
+    storage: GlyfPage.storage === null ? 'none' : 'kept',
+    kept: localStorage.getItem('glyphcaster.adapter'),
+  }));
+  assert.equal(after.mono, true, `the choice is kept: ${JSON.stringify(after)}`);
   await p.context().close();
 });
