@@ -58,6 +58,8 @@ const GlyfPage = {
     if (!this.firstScreenShown) {
       this.firstScreenShown = true;
       performance.mark('glyphcaster-first-screen');
+      // After the frame that paints it, the rest of the page.
+      requestAnimationFrame(() => setTimeout(() => document.getElementById('help').classList.remove('later')));
     }
   },
 
@@ -246,4 +248,9 @@ const GlyfPage = {
 };
 window.GlyfPage = GlyfPage;
 
-Module.onRuntimeInitialized = () => GlyfPage.start();
+// The program comes first in the page (web/shell.html), so the runtime can
+// be ready before the rest of the page is parsed.
+Module.onRuntimeInitialized = () => {
+  if (document.readyState !== 'loading') GlyfPage.start();
+  else document.addEventListener('DOMContentLoaded', () => GlyfPage.start(), {once: true});
+};
