@@ -33,10 +33,6 @@ const kBlocks = {
   0xDF: [0, 0, 2, 1],
 };
 
-function isShadeGlyph(code) {
-  return code in kShades;
-}
-
 function isShapeGlyph(code) {
   return code in kBoxArms || code in kShades || code in kBlocks;
 }

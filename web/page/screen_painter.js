@@ -197,24 +197,46 @@ class ScreenPainter {
     ctx.textAlign = 'center';
     ctx.textBaseline = 'middle';
     ctx.font = this.font;
+    // Line, block and shade glyphs side by side in one look fill as one
+    // rectangle with the glyph's pattern, whose tiles fall on the cells.
+    let run = null;
+    const flushRun = () => {
+      if (run === null) return;
+      ctx.fillStyle = run.pattern;
+      ctx.fillRect(run.x, run.y, run.width, h);
+      run = null;
+    };
     for (const i of changed) {
       const cell = this.cells[i];
+      const code = cell & 0xFF;
       const {fg, underline, blink: blinking} = looks[cell >> 8];
       const x = (i % columns) * w;
       const y = Math.floor(i / columns) * h;
-      if (!blinking || blinkOn) this.drawGlyph(cell & 0xFF, fg, underline, x, y);
+      if ((!blinking || blinkOn) && isShapeGlyph(code)) {
+        const pattern = this.shapeGlyph(code, fg);
+        if (run !== null && run.pattern === pattern && run.next === i && x !== 0) {
+          run.width += w;
+          ++run.next;
+        } else {
+          flushRun();
+          run = {pattern, x, y, width: w, next: i + 1};
+        }
+        // An underline or cursor over it is in the same colour, opaque as
+        // the glyph's lines: drawn before or after them, the same pixels.
+        if (underline) this.drawUnderline(fg, x, y);
+      } else if (!blinking || blinkOn) {
+        this.drawGlyph(code, fg, underline, x, y);
+      }
       if (i === cursorAt && cursorOn) this.drawCursor(fg, x, y);
     }
+    flushRun();
   }
 
+  // A character of the font (line, block and shade glyphs are paint()'s).
   drawGlyph(code, fg, underline, x, y) {
     const {ctx, cellWidth: w, cellHeight: h} = this;
     ctx.fillStyle = fg;
-    if (isShadeGlyph(code)) {
-      ctx.drawImage(this.shapeGlyph(code, fg), x, y);
-    } else if (isShapeGlyph(code)) {
-      drawShapeGlyph(ctx, code, x, y, w, h);
-    } else if (code !== 0x00 && code !== 0x20 && code !== 0xFF) {
+    if (code !== 0x00 && code !== 0x20 && code !== 0xFF) {
       // Cut at the cell's edges, so that a glyph wider than a small cell
       // never reaches into its neighbours; one whose ink the font keeps
       // inside the cell needs no cut.
@@ -229,7 +251,13 @@ class ScreenPainter {
         ctx.restore();
       }
     }
-    if (underline) ctx.fillRect(x, y + h - Math.max(1, Math.round(h / 14)), w, Math.max(1, Math.round(h / 14)));
+    if (underline) this.drawUnderline(fg, x, y);
+  }
+
+  drawUnderline(fg, x, y) {
+    const {ctx, cellWidth: w, cellHeight: h} = this;
+    ctx.fillStyle = fg;
+    ctx.fillRect(x, y + h - Math.max(1, Math.round(h / 14)), w, Math.max(1, Math.round(h / 14)));
   }
 
   // Whether the glyph's ink, drawn where drawGlyph draws it, stays a pixel
@@ -247,20 +275,22 @@ class ScreenPainter {
     return fits;
   }
 
-  // Shade glyphs (many small squares) drawn once per colour and cell size.
+  // Line, block and shade glyphs drawn once per colour and cell size, as a
+  // pattern of the cell.
   shapeGlyph(code, fg) {
     const key = `${code} ${fg}`;
-    let glyph = this.shapeGlyphs.get(key);
-    if (!glyph) {
-      glyph = document.createElement('canvas');
+    let pattern = this.shapeGlyphs.get(key);
+    if (!pattern) {
+      const glyph = document.createElement('canvas');
       glyph.width = this.cellWidth;
       glyph.height = this.cellHeight;
       const g = glyph.getContext('2d');
       g.fillStyle = fg;
       drawShapeGlyph(g, code, 0, 0, this.cellWidth, this.cellHeight);
-      this.shapeGlyphs.set(key, glyph);
+      pattern = this.ctx.createPattern(glyph, 'repeat');
+      this.shapeGlyphs.set(key, pattern);
     }
-    return glyph;
+    return pattern;
   }
 
   cursorVisible() {
