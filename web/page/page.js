@@ -59,7 +59,7 @@ const GlyfPage = {
       this.firstScreenShown = true;
       performance.mark('glyphcaster-first-screen');
       // After the frame that paints it, the rest of the page.
-      requestAnimationFrame(() => setTimeout(() => document.getElementById('help').classList.remove('later')));
+      requestAnimationFrame(() => setTimeout(() => this.showRest()));
     }
   },
 
@@ -119,6 +119,14 @@ const GlyfPage = {
   },
 
   // ---- the page ----
+
+  // What waits for the program's first screen to be painted: the help's
+  // layout and the page's icon.
+  showRest() {
+    document.getElementById('help').classList.remove('later');
+    const icon = document.getElementById('icon');
+    icon.href = icon.dataset.href;
+  },
 
   key(key) {
     if (!this.running) {
