@@ -75,11 +75,18 @@ const GlyfPage = {
 
   // The browser's next display frame, for a screen shown while the program
   // draws; none while the page is hidden, where frames do not come (and the
-  // timeout bounds the wait where the browser holds them back).
+  // timeout bounds the wait where the browser holds them back). The program
+  // goes on once that frame is painted, in a task posted from it: resumed
+  // inside the frame, it would draw its next screen into the frame meant
+  // for this one and make the frame wait for the drawing.
   nextFrame() {
     if (document.hidden) return Promise.resolve();
     return new Promise((resolve) => {
-      requestAnimationFrame(() => resolve());
+      requestAnimationFrame(() => {
+        const painted = new MessageChannel();
+        painted.port1.onmessage = () => resolve();
+        painted.port2.postMessage(null);
+      });
       setTimeout(resolve, kFrameWaitMs);
     });
   },
