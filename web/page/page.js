@@ -6,6 +6,9 @@
 const kAdapterKey = 'glyphcaster.adapter';
 const kKeyNameBytes = 16;  // web/main.cc's buffer for a key's name
 const kFrameWaitMs = 100;
+// The rest of the page (showRest) comes with the program's first screen, or
+// after this long if that screen never comes.
+const kRestAtLatestMs = 2000;
 // The key wait's answer when it ends with no key (web/main.cc kWokenForNames).
 const kWokenForNames = -2;
 
@@ -48,6 +51,7 @@ const GlyfPage = {
   screenText: null,
   storage: null,
   firstScreenShown: false,
+  restShown: false,
   report: '',
 
   // ---- called by web/main.cc ----
@@ -130,6 +134,8 @@ const GlyfPage = {
   // What waits for the program's first screen to be painted: the help's
   // layout and the page's icon.
   showRest() {
+    if (this.restShown) return;
+    this.restShown = true;
     document.getElementById('help').classList.remove('later');
     const icon = document.getElementById('icon');
     icon.href = icon.dataset.href;
@@ -199,6 +205,7 @@ const GlyfPage = {
   },
 
   start() {
+    setTimeout(() => this.showRest(), kRestAtLatestMs);
     const storage = pageStorage();
     this.storage = storage;
     const glyphs = [];
