@@ -5,6 +5,7 @@
 'use strict';
 
 const fs = require('node:fs');
+const path = require('node:path');
 const zlib = require('node:zlib');
 
 const [shellFile, scriptFile, wasmFile, pageFile] = process.argv.slice(2);
@@ -13,6 +14,8 @@ const shell = fs.readFileSync(shellFile, 'utf8');
 if (!shell.includes('{{{ SCRIPT }}}') || !shell.includes('{{{ WASM }}}')) {
   throw new Error(`${shellFile} lacks a {{{ SCRIPT }}} or {{{ WASM }}} place`);
 }
+// A fresh build folder may not have the page's folder yet.
+fs.mkdirSync(path.dirname(pageFile), {recursive: true});
 fs.writeFileSync(pageFile,
                  shell.replace('{{{ SCRIPT }}}', () => packed(scriptFile))
                      .replace('{{{ WASM }}}', () => packed(wasmFile)));

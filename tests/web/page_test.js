@@ -62,6 +62,19 @@ test('from a static host on localhost: the one file is the whole page', async ()
   }
 });
 
+// The help is laid out, and the icon drawn, only after the program's first
+// screen is painted; they must still come, with no key pressed.
+test('the help and the icon come after the first screen, unasked', async () => {
+  const p = await h.openPage(browser, {storage: kConfig});
+  await h.settled(p);
+  await p.waitForFunction(() => {
+    const heading = document.querySelector('#help h2');
+    return heading.getBoundingClientRect().height > 0 && heading.checkVisibility() &&
+           document.getElementById('icon').href.startsWith('data:image/svg+xml');
+  }, null, {timeout: h.kWaitMs});
+  await p.context().close();
+});
+
 test('the longest name: one message of 681 bytes', async () => {
   const p = await h.openPage(browser, {storage: kConfig});
   await h.press(p, {text: '9999999999999999'}, 'Enter');

@@ -6,6 +6,9 @@
 const kAdapterKey = 'glyphcaster.adapter';
 const kKeyNameBytes = 16;  // web/main.cc's buffer for a key's name
 const kFrameWaitMs = 100;
+// The rest of the page (showRest) comes with the program's first screen, or
+// after this long if that screen never comes.
+const kRestAtLatestMs = 2000;
 // The key wait's answer when it ends with no key (web/main.cc kWokenForNames).
 const kWokenForNames = -2;
 
@@ -48,6 +51,7 @@ const GlyfPage = {
   screenText: null,
   storage: null,
   firstScreenShown: false,
+  restShown: false,
   report: '',
 
   // ---- called by web/main.cc ----
@@ -58,6 +62,8 @@ const GlyfPage = {
     if (!this.firstScreenShown) {
       this.firstScreenShown = true;
       performance.mark('glyphcaster-first-screen');
+      // After the frame that paints it, the rest of the page.
+      requestAnimationFrame(() => setTimeout(() => this.showRest()));
     }
   },
 
@@ -73,11 +79,18 @@ const GlyfPage = {
 
   // The browser's next display frame, for a screen shown while the program
   // draws; none while the page is hidden, where frames do not come (and the
-  // timeout bounds the wait where the browser holds them back).
+  // timeout bounds the wait where the browser holds them back). The program
+  // goes on once that frame is painted, in a task posted from it: resumed
+  // inside the frame, it would draw its next screen into the frame meant
+  // for this one and make the frame wait for the drawing.
   nextFrame() {
     if (document.hidden) return Promise.resolve();
     return new Promise((resolve) => {
-      requestAnimationFrame(() => resolve());
+      requestAnimationFrame(() => {
+        const painted = new MessageChannel();
+        painted.port1.onmessage = () => resolve();
+        painted.port2.postMessage(null);
+      });
       setTimeout(resolve, kFrameWaitMs);
     });
   },
@@ -117,6 +130,16 @@ const GlyfPage = {
   },
 
   // ---- the page ----
+
+  // What waits for the program's first screen to be painted: the help's
+  // layout and the page's icon.
+  showRest() {
+    if (this.restShown) return;
+    this.restShown = true;
+    document.getElementById('help').classList.remove('later');
+    const icon = document.getElementById('icon');
+    icon.href = icon.dataset.href;
+  },
 
   key(key) {
     if (!this.running) {
@@ -182,6 +205,7 @@ const GlyfPage = {
   },
 
   start() {
+    setTimeout(() => this.showRest(), kRestAtLatestMs);
     const storage = pageStorage();
     this.storage = storage;
     const glyphs = [];
@@ -246,4 +270,9 @@ const GlyfPage = {
 };
 window.GlyfPage = GlyfPage;
 
-Module.onRuntimeInitialized = () => GlyfPage.start();
+// The program comes first in the page (web/shell.html), so the runtime can
+// be ready before the rest of the page is parsed.
+Module.onRuntimeInitialized = () => {
+  if (document.readyState !== 'loading') GlyfPage.start();
+  else document.addEventListener('DOMContentLoaded', () => GlyfPage.start(), {once: true});
+};

@@ -50,6 +50,18 @@ function cellLook(attribute, mono) {
   return {fg: kMonoColours[intense ? 2 : 1], bg: kMonoColours[0], underline: fg === 1, blink};
 }
 
+// cellLook of every attribute, per adapter, worked out once.
+const kCellLooks = new Map();
+function cellLooks(mono) {
+  let looks = kCellLooks.get(mono);
+  if (!looks) {
+    looks = [];
+    for (let attribute = 0; attribute < 256; ++attribute) looks.push(cellLook(attribute, mono));
+    kCellLooks.set(mono, looks);
+  }
+  return looks;
+}
+
 class ScreenPainter {
   // rows and columns: the screen's size, as the simulated PC states it.
   constructor(canvas, glyphs, rows, columns) {
@@ -67,6 +79,8 @@ class ScreenPainter {
     this.cellHeight = 16;
     this.fitted = '';  // the cell size and device scale the canvas was last fitted to
     this.shapeGlyphs = new Map();
+    this.glyphsFitting = new Map();  // by code, for the font in use
+    this.shown = false;  // the program has shown a screen
     this.timer = setInterval(() => this.tick(), kBlinkMs / 2);
   }
 
@@ -94,6 +108,7 @@ class ScreenPainter {
     this.fontPx = Math.max(1, Math.floor(Math.min(h * 0.82, w / wide)));
     this.font = `${this.fontPx}px ${kFontFamilies}`;
     this.shapeGlyphs = new Map();
+    this.glyphsFitting = new Map();
     this.painted.fill(-1);
     this.paint();
   }
@@ -123,6 +138,7 @@ class ScreenPainter {
   show(cells, row, column, shape) {
     this.cells.set(cells);
     this.cursor = {row, column, shape};
+    this.shown = true;
     this.blinkPhase = 0;  // the cursor shows at once where it moved
     this.paint();
   }
@@ -131,64 +147,150 @@ class ScreenPainter {
     return Math.floor(this.blinkPhase / 2) % 2 === 0;
   }
 
+  // Paints the cells whose look changed: first their backgrounds, a run of
+  // neighbours in one colour as one rectangle, then what is drawn on them.
+  // Nothing is drawn outside its cell, so the order changes no pixel; the
+  // canvas replays its drawing at the next display frame, where fewer
+  // operations make a quicker frame.
   paint() {
-    const {ctx, cellWidth: w, cellHeight: h} = this;
+    // Until the program's first screen the canvas stays as a resize leaves
+    // it: black, as blank cells are on either adapter.
+    if (!this.shown) return;
+    const {ctx, cellWidth: w, cellHeight: h, columns} = this;
+    const looks = cellLooks(this.mono);
+    const blinkOn = this.charactersShown();
+    const cursorAt = this.cursor.row * columns + this.cursor.column;
+    const cursorOn = this.blinkPhase % 2 === 0 && this.cursorVisible();
+    const cursorLook = (1 << 17) | ((this.cursor.shape & 0x1F1F) << 18);
+    const changed = [];
+    for (let r = 0; r < this.rows; ++r) {
+      let runStart = 0, runLength = 0, runBg = null;
+      const flush = () => {
+        if (runLength === 0) return;
+        ctx.fillStyle = runBg;
+        ctx.fillRect(runStart * w, r * h, runLength * w, h);
+        runLength = 0;
+      };
+      for (let c = 0; c < columns; ++c) {
+        const i = r * columns + c;
+        const cell = this.cells[i];
+        const look = looks[cell >> 8];
+        // What this cell looks like now: the cell, the blink state if it
+        // blinks, the cursor if it stands here.
+        const now = cell | (look.blink && !blinkOn ? 1 << 16 : 0) | (i === cursorAt && cursorOn ? cursorLook : 0);
+        if (this.painted[i] === now) {
+          flush();
+          continue;
+        }
+        this.painted[i] = now;
+        changed.push(i);
+        if (runLength > 0 && runBg !== look.bg) flush();
+        if (runLength === 0) {
+          runStart = c;
+          runBg = look.bg;
+        }
+        ++runLength;
+      }
+      flush();
+    }
+    if (changed.length === 0) return;
     ctx.textAlign = 'center';
     ctx.textBaseline = 'middle';
     ctx.font = this.font;
-    const blinkOn = this.charactersShown();
-    const cursorAt = this.cursor.row * this.columns + this.cursor.column;
-    const cursorOn = this.blinkPhase % 2 === 0 && this.cursorVisible();
-    for (let i = 0; i < this.cells.length; ++i) {
+    // Line, block and shade glyphs side by side in one look fill as one
+    // rectangle with the glyph's pattern, whose tiles fall on the cells.
+    let run = null;
+    const flushRun = () => {
+      if (run === null) return;
+      ctx.fillStyle = run.pattern;
+      ctx.fillRect(run.x, run.y, run.width, h);
+      run = null;
+    };
+    for (const i of changed) {
       const cell = this.cells[i];
-      const {fg, bg, underline, blink: blinking} = cellLook(cell >> 8, this.mono);
-      // What this cell looks like now: the cell, the blink state if it
-      // blinks, the cursor if it stands here.
-      const look = cell | (blinking && !blinkOn ? 1 << 16 : 0) |
-                   (i === cursorAt && cursorOn ? (1 << 17) | ((this.cursor.shape & 0x1F1F) << 18) : 0);
-      if (this.painted[i] === look) continue;
-      this.painted[i] = look;
-      const x = (i % this.columns) * w;
-      const y = Math.floor(i / this.columns) * h;
-      ctx.fillStyle = bg;
-      ctx.fillRect(x, y, w, h);
-      if (!blinking || blinkOn) this.drawGlyph(cell & 0xFF, fg, underline, x, y);
+      const code = cell & 0xFF;
+      const {fg, underline, blink: blinking} = looks[cell >> 8];
+      const x = (i % columns) * w;
+      const y = Math.floor(i / columns) * h;
+      if ((!blinking || blinkOn) && isShapeGlyph(code)) {
+        const pattern = this.shapeGlyph(code, fg);
+        if (run !== null && run.pattern === pattern && run.next === i && x !== 0) {
+          run.width += w;
+          ++run.next;
+        } else {
+          flushRun();
+          run = {pattern, x, y, width: w, next: i + 1};
+        }
+        // An underline or cursor over it is in the same colour, opaque as
+        // the glyph's lines: drawn before or after them, the same pixels.
+        if (underline) this.drawUnderline(fg, x, y);
+      } else if (!blinking || blinkOn) {
+        this.drawGlyph(code, fg, underline, x, y);
+      }
       if (i === cursorAt && cursorOn) this.drawCursor(fg, x, y);
     }
+    flushRun();
   }
 
+  // A character of the font (line, block and shade glyphs are paint()'s).
   drawGlyph(code, fg, underline, x, y) {
     const {ctx, cellWidth: w, cellHeight: h} = this;
     ctx.fillStyle = fg;
-    if (isShapeGlyph(code)) {
-      ctx.drawImage(this.shapeGlyph(code, fg), x, y);
-    } else if (code !== 0x00 && code !== 0x20 && code !== 0xFF) {
+    if (code !== 0x00 && code !== 0x20 && code !== 0xFF) {
       // Cut at the cell's edges, so that a glyph wider than a small cell
-      // never reaches into its neighbours.
-      ctx.save();
-      ctx.beginPath();
-      ctx.rect(x, y, w, h);
-      ctx.clip();
-      ctx.fillText(this.glyphs[code], x + w / 2, y + h / 2 + 1);
-      ctx.restore();
+      // never reaches into its neighbours; one whose ink the font keeps
+      // inside the cell needs no cut.
+      if (this.glyphFits(code)) {
+        ctx.fillText(this.glyphs[code], x + w / 2, y + h / 2 + 1);
+      } else {
+        ctx.save();
+        ctx.beginPath();
+        ctx.rect(x, y, w, h);
+        ctx.clip();
+        ctx.fillText(this.glyphs[code], x + w / 2, y + h / 2 + 1);
+        ctx.restore();
+      }
     }
-    if (underline) ctx.fillRect(x, y + h - Math.max(1, Math.round(h / 14)), w, Math.max(1, Math.round(h / 14)));
+    if (underline) this.drawUnderline(fg, x, y);
   }
 
-  // Line and block glyphs drawn once per colour and cell size.
+  drawUnderline(fg, x, y) {
+    const {ctx, cellWidth: w, cellHeight: h} = this;
+    ctx.fillStyle = fg;
+    ctx.fillRect(x, y + h - Math.max(1, Math.round(h / 14)), w, Math.max(1, Math.round(h / 14)));
+  }
+
+  // Whether the glyph's ink, drawn where drawGlyph draws it, stays a pixel
+  // inside the cell (measured once per glyph and font; the context holds
+  // the font and alignment paint() set).
+  glyphFits(code) {
+    let fits = this.glyphsFitting.get(code);
+    if (fits === undefined) {
+      const {cellWidth: w, cellHeight: h} = this;
+      const m = this.ctx.measureText(this.glyphs[code]);
+      fits = m.actualBoundingBoxLeft <= w / 2 - 1 && m.actualBoundingBoxRight <= w / 2 - 1 &&
+             m.actualBoundingBoxAscent <= h / 2 && m.actualBoundingBoxDescent <= h / 2 - 2;
+      this.glyphsFitting.set(code, fits);
+    }
+    return fits;
+  }
+
+  // Line, block and shade glyphs drawn once per colour and cell size, as a
+  // pattern of the cell.
   shapeGlyph(code, fg) {
     const key = `${code} ${fg}`;
-    let glyph = this.shapeGlyphs.get(key);
-    if (!glyph) {
-      glyph = document.createElement('canvas');
+    let pattern = this.shapeGlyphs.get(key);
+    if (!pattern) {
+      const glyph = document.createElement('canvas');
       glyph.width = this.cellWidth;
       glyph.height = this.cellHeight;
       const g = glyph.getContext('2d');
       g.fillStyle = fg;
       drawShapeGlyph(g, code, 0, 0, this.cellWidth, this.cellHeight);
-      this.shapeGlyphs.set(key, glyph);
+      pattern = this.ctx.createPattern(glyph, 'repeat');
+      this.shapeGlyphs.set(key, pattern);
     }
-    return glyph;
+    return pattern;
   }
 
   cursorVisible() {
