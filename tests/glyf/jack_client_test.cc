@@ -229,12 +229,16 @@ class SlowClient {
   void Overrun() { stall_ms_.store(kStallMs); }
   void OverrunAtNextMessage() { stall_at_message_ms_.store(kStallMs); }
   bool overran() const { return overran_.load(); }
+  // Whether its input had a connection in the last cycle it ran: a
+  // connection is in the graph only from a later cycle than the call.
+  bool connected() const { return connected_.load(); }
 
  private:
   static constexpr int kStallMs = 60;
 
   static int Process(jack_nframes_t frames, void* arg) {
     auto& self = *static_cast<SlowClient*>(arg);
+    self.connected_.store(jack_port_connected(self.input_) > 0);
     int ms = self.stall_ms_.exchange(0);
     if (ms == 0 && jack_midi_get_event_count(jack_port_get_buffer(self.input_, frames)) > 0)
       ms = self.stall_at_message_ms_.exchange(0);
@@ -249,6 +253,7 @@ class SlowClient {
   std::atomic<int> stall_ms_{0};
   std::atomic<int> stall_at_message_ms_{0};
   std::atomic<bool> overran_{false};
+  std::atomic<bool> connected_{false};
 };
 
 // A server beside others also overruns on its own: what holds whatever
@@ -259,6 +264,11 @@ TEST_F(JackClientTest, AnXrunIsCountedWithTheMessagesAroundIt) {
   SlowClient slow(server_->name(), ClientName("sl"));
   ASSERT_TRUE(slow.open()) << server_->LogTail();
   ASSERT_FALSE(client.Connect(slow.port_name()));
+  // Our port already has the receiver, so the send does not wait for this
+  // second connection to reach the graph: the test does.
+  for (auto end = Clock::now() + 5s; !slow.connected() && Clock::now() < end;)
+    std::this_thread::sleep_for(5ms);
+  ASSERT_TRUE(slow.connected()) << server_->LogTail();
   client.TakeChange();
   int before = client.xruns();
   slow.OverrunAtNextMessage();
