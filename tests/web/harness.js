@@ -183,6 +183,17 @@ async function waitForText(page, text, what) {
   });
 }
 
+// A second tab on the page, in the same browser context (the same storage).
+async function secondTab(first) {
+  const p = await first.context().newPage();
+  p.errors = [];
+  p.on('pageerror', (e) => p.errors.push(e.message));
+  await p.goto(first.url());
+  await settled(p);
+  await firstUse(p);
+  return p;
+}
+
 // glyf's status line as the page shows it, and whether it warns.
 async function statusLine(page) {
   return page.locator('#status-line').textContent();
@@ -242,7 +253,8 @@ async function screenshot(page, name) {
 }
 
 module.exports = {
-  kWaitMs, kVersion, launch, openPage, firstUse, settled, running, press, screen, row, field, waitForField,
+  kWaitMs, kVersion, launch, openPage, secondTab, firstUse, settled, running, press, screen, row,
+  field, waitForField,
   waitForText,
   statusLine, statusWarns, midiNote, sends, sentBytes, expectedSyx, servePage, screenshot,
   artefactsFolder, pagePath,

@@ -122,17 +122,6 @@ test('a reload mid-list resumes at the next name', async () => {
   await p.context().close();
 });
 
-// A second tab on the page, in the same browser context (the same storage).
-async function secondTab(first) {
-  const p = await first.context().newPage();
-  p.errors = [];
-  p.on('pageerror', (e) => p.errors.push(e.message));
-  await p.goto(first.url());
-  await h.settled(p);
-  await h.firstUse(p);
-  return p;
-}
-
 const storedPlace = (p) => p.evaluate(() => {
   const kept = JSON.parse(localStorage.getItem('glyphcaster.names'));
   return kept && [kept.next, kept.sent];
@@ -141,7 +130,7 @@ const storedPlace = (p) => p.evaluate(() => {
 test('two tabs share the list and its place: a name sent in either moves both, none skipped',
      async () => {
   const one = await h.openPage(browser, {storage: kConfig});
-  const two = await secondTab(one);
+  const two = await h.secondTab(one);
   await loadList(one, kBank);
   await waitForField(two, 'Piano 1', 'the other tab takes the list at once');
   await one.locator('#screen').focus();

@@ -299,22 +299,11 @@ test('GLYF.CFG stays across a reload until it is forgotten', async () => {
   await p.context().close();
 });
 
-// A second tab on the page, in the same browser context (the same storage).
-async function secondTab(first) {
-  const p = await first.context().newPage();
-  p.errors = [];
-  p.on('pageerror', (e) => p.errors.push(e.message));
-  await p.goto(first.url());
-  await h.settled(p);
-  await h.firstUse(p);
-  return p;
-}
-
 const stored = (p) => p.evaluate(() => localStorage.getItem('glyphcaster.GLYF.CFG'));
 
 test('two tabs: Forget in one stays forgotten through keys in the other', async () => {
   const one = await h.openPage(browser, {storage: kConfig});
-  const two = await secondTab(one);
+  const two = await h.secondTab(one);
   await h.waitForText(two, kNameTitle, 'the second tab at the kept address');
   await one.locator('#forget-config').click();
   await h.press(two, {text: 'still'}, 'Enter', 'Home');
@@ -331,7 +320,7 @@ test('two tabs: Forget in one stays forgotten through keys in the other', async 
 
 test('two tabs: one on its welcome screen leaves what the other wrote', async () => {
   const one = await h.openPage(browser);
-  const two = await secondTab(one);
+  const two = await h.secondTab(one);
   await h.waitForText(two, 'Welcome to Glyphcaster', 'the second tab\'s first visit');
   await h.press(one, {text: '303'}, 'Enter');
   await h.waitForText(one, kNameTitle, 'the name window in the first tab');
