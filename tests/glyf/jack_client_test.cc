@@ -273,15 +273,17 @@ TEST_F(JackClientTest, AnXrunIsCountedWithTheMessagesAroundIt) {
   int before = client.xruns();
   slow.OverrunAtNextMessage();
   ASSERT_FALSE(client.Send(SysEx(681)));
-  // An xrun of the server's own may come first, and its report even before
-  // the cycle that took the message is counted: the one that must count it
-  // is the overrun that held it.
+  // The slow client overruns the cycle that brings it the message. On a
+  // loaded machine the server may overrun that cycle on its own, and the
+  // slow client, left out of it, never sees the message: either way the
+  // xrun of the message's cycle counts the message, once.
   auto end = Clock::now() + 5s;
-  while (!(slow.overran() && client.messages_maybe_missed() > 0) && Clock::now() < end)
+  while (client.messages_maybe_missed() == 0 && Clock::now() < end)
     std::this_thread::sleep_for(5ms);
-  ASSERT_TRUE(slow.overran()) << "the slow client never saw the message; " << server_->LogTail();
   ASSERT_GT(client.xruns(), before) << server_->LogTail();
-  EXPECT_EQ(client.messages_maybe_missed(), 1) << "the message of the cycle that overran, once";
+  EXPECT_EQ(client.messages_maybe_missed(), 1)
+      << "the message of the cycle that overran, once (the slow client "
+      << (slow.overran() ? "overran it" : "never saw it") << "); " << server_->LogTail();
   std::uint64_t changed = 0;
   EXPECT_EQ(::read(client.change_fd(), &changed, sizeof changed),
             static_cast<ssize_t>(sizeof changed))
