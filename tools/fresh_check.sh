@@ -147,8 +147,10 @@ while read -r kind uri; do
     security) [ -n "$security" ] || security=$uri ;;
   esac
 done < <(read_sources)
-# Only where this machine names none: debootstrap's own default.
-[ -n "$mirror" ] || mirror=http://deb.debian.org/debian
+if [ -z "$mirror" ]; then
+  echo "$me: this machine's apt sources name no bookworm mirror to build the root from" >&2
+  exit 2
+fi
 [ -n "$security" ] || security=${mirror%/debian}/debian-security
 
 # --- places: unique names, the root under /var/tmp (it grows to gigabytes).
