@@ -60,6 +60,8 @@ FoundMidi DiscoverMidiSystems() {
   jack::ClientOptions options;
   options.client_name = kVirtualPortName;
   options.output_port = kVirtualPortName;
+  // In the graph only once a run sends (OpenJackOutput): --list never is.
+  options.active = false;
   jack::JackClient::Opened opened = jack::JackClient::Open(options);
   if (opened.error == jack::JackError::kTimedOut)
     found.jack_problem = Error{opened.error, JackServerFailure(opened.error)};

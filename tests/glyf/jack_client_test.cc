@@ -141,16 +141,24 @@ TEST_F(JackClientTest, PortsAndConnections) {
   EXPECT_FALSE(client.IsConnected()) << "closed";
 }
 
-// glyf's way: the port made before the client is active, the connection
-// made just before the first send, which must not go to no one.
+// glyf's way: the port made before the client joins the graph, the ports
+// listed outside it (all that --list does), then the client activated and
+// the connection made just before the first send, which must not go to no
+// one.
 TEST_F(JackClientTest, APortMadeBeforeActivationAndAMessageRightAfterConnecting) {
   ClientOptions options{ClientName("tb"), server_->name()};
   options.output_port = "Glyphcaster";
+  options.active = false;
   auto opened = JackClient::Open(options);
   ASSERT_FALSE(opened.error) << opened.error.message();
   JackClient& client = *opened.client;
   EXPECT_EQ(client.output_name(), client.client_name() + ":Glyphcaster");
   EXPECT_EQ(client.OpenOutput(), JackError::kPortRefused) << "a second port";
+  std::vector<PortInfo> ports = client.MidiInputPorts();
+  ASSERT_EQ(ports.size(), 1u) << "listed before the client is in the graph";
+  EXPECT_EQ(ports[0].name, receiver_->port_name());
+  ASSERT_FALSE(client.Activate());
+  EXPECT_FALSE(client.Activate()) << "once is enough";
   ASSERT_FALSE(client.Connect(receiver_->port_name()));
   EXPECT_TRUE(client.IsConnected()) << "counted as made from the moment it is";
   Message first = SysEx(681, 1);

@@ -85,6 +85,7 @@ struct JackClient::Impl {
   std::uint64_t last_seq = 0;
   std::optional<std::uint64_t> stalled_at_cycle;
   std::optional<std::error_code> closed;
+  bool active = false;
 
   ~Impl() {
     if (change_fd >= 0) ::close(change_fd);
@@ -272,12 +273,28 @@ JackClient::Opened JackClient::Open(const ClientOptions& options) {
     }
     impl->port.store(*port);
   }
-  auto activated = CallBefore(deadline, [impl] { return jack_activate(impl->client); });
-  if (!activated || *activated != 0) {
-    CallBefore(deadline, [impl] { return jack_client_close(impl->client); });
-    return {nullptr, activated ? JackError::kServerGone : JackError::kTimedOut};
+  if (options.active) {
+    if (std::error_code e = ActivateBefore(impl, deadline)) {
+      CallBefore(deadline, [impl] { return jack_client_close(impl->client); });
+      return {nullptr, e};
+    }
   }
   return {std::unique_ptr<JackClient>(new JackClient(std::move(impl))), {}};
+}
+
+std::error_code JackClient::ActivateBefore(const std::shared_ptr<Impl>& impl,
+                                           Clock::time_point deadline) {
+  if (impl->active) return {};
+  auto activated = CallBefore(deadline, [impl] { return jack_activate(impl->client); });
+  if (!activated) return JackError::kTimedOut;
+  if (*activated != 0) return JackError::kServerGone;
+  impl->active = true;
+  return {};
+}
+
+std::error_code JackClient::Activate() {
+  if (impl_->closed) return *impl_->closed;
+  return ActivateBefore(impl_, Clock::now() + impl_->wait_bound);
 }
 
 std::vector<PortInfo> JackClient::MidiInputPorts() const {

@@ -36,6 +36,13 @@ struct ClientOptions {
   // not empty (as OpenOutput would later): a port made on an active client
   // costs the server a graph change while the user waits.
   std::string output_port = {};
+  // Activated at once, as a client that sends must be. False: out of the
+  // server's graph until Activate, as a client that only lists ports should
+  // be (glyf --list, at every Tab of the completion): it costs the user's
+  // running graph no change, and its close waits for no cycle, so a
+  // process that gives up a close under load leaves no half-gone client
+  // in the graph.
+  bool active = true;
 };
 
 struct PortInfo {
@@ -50,9 +57,12 @@ class JackClient {
     std::error_code error;
   };
 
-  // The single jack_client_open of a run, active at once: kNoServer, or
-  // kTimedOut from a server that does not answer.
+  // The single jack_client_open of a run, active at once unless the options
+  // say otherwise: kNoServer, or kTimedOut from a server that does not answer.
   static Opened Open(const ClientOptions& options);
+  // Joins the server's graph; done once, later calls return at once.
+  // kServerGone or kTimedOut as Open's.
+  std::error_code Activate();
   // Closes as Close does.
   ~JackClient();
   JackClient(const JackClient&) = delete;
@@ -113,6 +123,8 @@ class JackClient {
  private:
   struct Impl;
   explicit JackClient(std::shared_ptr<Impl> impl);
+  static std::error_code ActivateBefore(const std::shared_ptr<Impl>& impl,
+                                        std::chrono::steady_clock::time_point deadline);
   // Shared with the thread that closes the client: JACK's callbacks use it
   // until the close ends.
   std::shared_ptr<Impl> impl_;

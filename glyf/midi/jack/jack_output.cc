@@ -78,6 +78,8 @@ OpenedOutput OpenJackOutput(std::unique_ptr<jack::JackClient> client, const Port
   if (client->output_name().empty())
     if (std::error_code e = client->OpenOutput(kVirtualPortName))
       return Error{e, JackServerFailure(e)};
+  // A connection needs both clients in the graph.
+  if (std::error_code e = client->Activate()) return Error{e, JackServerFailure(e)};
   std::string destination;
   if (choice.kind == PortChoice::Kind::kPort) {
     destination = choice.port.name;
