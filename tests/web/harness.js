@@ -165,13 +165,16 @@ function row(shown, n) {  // 1-based
 }
 
 // The name window's 16-character field: row 7, columns 10 to 25.
+const kField = {row: 7, from: 9, to: 25};
+
 function field(shown) {
-  return row(shown, 7).slice(9, 25);
+  return row(shown, kField.row).slice(kField.from, kField.to);
 }
 
 async function waitForField(page, want, what) {
-  await page.waitForFunction((w) => GlyfPage.painter.text().split('\n')[6].slice(9, 25) === w,
-                             want.padEnd(16), {timeout: kWaitMs}).catch(async () => {
+  await page.waitForFunction(
+    ({w, f}) => GlyfPage.painter.text().split('\n')[f.row - 1].slice(f.from, f.to) === w,
+    {w: want.padEnd(16), f: kField}, {timeout: kWaitMs}).catch(async () => {
     throw new Error(`${what}: the field shows "${field(await screen(page))}", not "${want}"`);
   });
 }
@@ -254,8 +257,7 @@ async function screenshot(page, name) {
 
 module.exports = {
   kWaitMs, kVersion, launch, openPage, secondTab, firstUse, settled, running, press, screen, row,
-  field, waitForField,
-  waitForText,
+  field, waitForField, waitForText,
   statusLine, statusWarns, midiNote, sends, sentBytes, expectedSyx, servePage, screenshot,
   artefactsFolder, pagePath,
 };

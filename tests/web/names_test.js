@@ -15,7 +15,6 @@ let browser;
 before(async () => { browser = await h.launch(); });
 after(async () => { if (browser) await browser.close(); });
 
-
 async function waitForField(page, want, what) {
   await h.waitForField(page, want, what);
   await h.settled(page);
