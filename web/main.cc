@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -164,10 +165,16 @@ class Page : public frontend::FrontEnd, public frontend::MessageSink {
     return Settings().names ? &*Settings().names : nullptr;
   }
   void Beeped() override { JsBeep(); }
+  // The browser's clock read straight from the script: std::chrono's clocks
+  // reach it through the runtime's exception glue, a call out to the script
+  // and back in before the call out to the clock itself.
   pc::sim::TickClock Clock() override {
-    return [host = pc::sim::HostTickClock(), looks = 0u,
-            ticks = std::uint32_t{0}](pc::sim::BusTime bus_time) mutable {
-      if (looks++ % kLooksPerClockRead == 0) ticks = host(bus_time);
+    using Ms = std::chrono::duration<double, std::milli>;
+    const double midnight_ms = emscripten_get_now() - Ms(pc::sim::HostTimeOfDay()).count();
+    return [midnight_ms, looks = 0u, ticks = std::uint32_t{0}](pc::sim::BusTime bus_time) mutable {
+      if (looks++ % kLooksPerClockRead == 0)
+        ticks = pc::sim::TicksIn(Ms(emscripten_get_now() - midnight_ms) + bus_time) %
+                pc::sim::kTicksPerDay;
       return ticks;
     };
   }
