@@ -5,8 +5,6 @@
 namespace pc::sim {
 namespace {
 
-Machine* g_active = nullptr;
-
 constexpr std::uint32_t kBiosData = std::uint32_t{kBiosDataSegment} << 4;
 constexpr std::uint32_t kTickCount = kBiosData + kBdaTickCount;
 constexpr std::uint16_t kConventionalMemoryKiB = 640;
@@ -15,16 +13,15 @@ constexpr FarPointer kDefaultVector = {0xF000, 0xFF53};
 
 }  // namespace
 
-Machine::Current::Current(Machine& m) : previous_(g_active) {
-  g_active = &m;
+Machine::Current::Current(Machine& m) : previous_(active_) {
+  active_ = &m;
 }
 Machine::Current::~Current() {
-  g_active = previous_;
+  active_ = previous_;
 }
 
-Machine& Machine::Active() {
-  if (!g_active) throw MachineFault("no simulated PC is current");
-  return *g_active;
+void Machine::NoneActive() {
+  throw MachineFault("no simulated PC is current");
 }
 
 Machine::Machine(MachineOptions options)

@@ -56,6 +56,9 @@ class Machine {
   bool interrupts_enabled_ = true;
   MachineHost* host_ = nullptr;
 
+  static inline Machine* active_ = nullptr;
+  [[noreturn]] static void NoneActive();
+
  public:
   explicit Machine(MachineOptions options = {});
   Machine(const Machine&) = delete;
@@ -72,8 +75,13 @@ class Machine {
    private:
     Machine* previous_;
   };
-  // The current machine; a MachineFault when there is none.
-  static Machine& Active();
+  // The current machine; a MachineFault when there is none. Inline: the
+  // program's every port and memory access asks for it.
+  static Machine& Active() {
+    if (active_ == nullptr) [[unlikely]]
+      NoneActive();
+    return *active_;
+  }
 
   // Makes this machine current, runs the program until DOS function 4Ch and
   // returns the exit status. A program that returns ends with status 0.
