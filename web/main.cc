@@ -71,9 +71,12 @@ EM_ASYNC_JS(void, JsNextFrame, (), { await GlyfPage.nextFrame(); });
 EM_JS(int, JsTypedAhead, (char* name, int name_bytes),
       { return GlyfPage.typedAhead(name, name_bytes); });
 // A whole MIDI message and the name it carries (for the page's words):
-// what became of it, a web::SendOutcome.
+// what became of it, a web::SendOutcome. The bytes go as a view of the
+// wasm memory, good for the call only: Web MIDI copies what it sends, the
+// page copies what it keeps, and a copy made here for every message (a new
+// ArrayBuffer) costs Chromium about 0.1 ms, more than the rest of the send.
 EM_JS(int, JsSend, (const std::uint8_t* bytes, int count, const char* name),
-      { return GlyfPage.send(HEAPU8.slice(bytes, bytes + count), UTF8ToString(name)); });
+      { return GlyfPage.send(HEAPU8.subarray(bytes, bytes + count), UTF8ToString(name)); });
 // The status line has news for the page to show.
 EM_JS(void, JsStatusChanged, (), { GlyfPage.statusChanged(); });
 EM_JS(void, JsBeep, (), { GlyfPage.beep(); });

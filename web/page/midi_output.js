@@ -43,6 +43,7 @@ class MidiOutput {
     // the user chooses again; meanwhile messages are kept for the download.
     this.lost = null;
     this.failure = null;  // why the output failed during this run
+    this.laidOut = false;  // the page has had its first frame (columns())
     this.kept = [];  // messages that went to no output, for the download
     this.undownloaded = 0;  // kept since the last download
     this.columnWidth = 0;  // of the status line's font, in CSS pixels
@@ -163,11 +164,12 @@ class MidiOutput {
   }
 
   // One whole message from the card: what became of it (kSent, kSendKept,
-  // kSendFailed), for the status model.
+  // kSendFailed), for the status model. bytes: a view good for this call
+  // only (web/main.cc), so what is kept is a copy.
   send(bytes) {
     if (this.failure) return kSendFailed;
     if (!this.output) {
-      this.kept.push(bytes);
+      this.kept.push(bytes.slice());
       this.undownloaded += 1;
       return kSendKept;
     }
@@ -244,6 +246,10 @@ class MidiOutput {
 
   // The columns of the status line's box, in its monospace font.
   columns() {
+    // Until the program's first screen is painted, the screen's width in
+    // columns: measuring the line's box would lay the page out before its
+    // first frame, a second time (GlyfPage.showRest measures it after).
+    if (!this.laidOut) return Module._GlyfScreenColumns();
     if (!this.columnWidth) {
       const probe = document.createElement('span');
       probe.textContent = '0'.repeat(100);
