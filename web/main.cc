@@ -70,13 +70,17 @@ EM_ASYNC_JS(void, JsNextFrame, (), { await GlyfPage.nextFrame(); });
 // A key typed ahead, or -1 when none waits.
 EM_JS(int, JsTypedAhead, (char* name, int name_bytes),
       { return GlyfPage.typedAhead(name, name_bytes); });
-// A whole MIDI message and the name it carries (for the page's words):
-// what became of it, a web::SendOutcome. The bytes go as a view of the
-// wasm memory, good for the call only: Web MIDI copies what it sends, the
-// page copies what it keeps, and a copy made here for every message (a new
-// ArrayBuffer) costs Chromium about 0.1 ms, more than the rest of the send.
-EM_JS(int, JsSend, (const std::uint8_t* bytes, int count, const char* name),
-      { return GlyfPage.send(HEAPU8.subarray(bytes, bytes + count), UTF8ToString(name)); });
+// A whole MIDI message: what became of it, a web::SendOutcome. The bytes
+// go as a view of the wasm memory, good for the call only: Web MIDI copies
+// what it sends, the page copies what it keeps, and a copy made here for
+// every message (a new ArrayBuffer) costs Chromium about 0.1 ms, more than
+// the rest of the send.
+EM_JS(int, JsSend, (const std::uint8_t* bytes, int count),
+      { return GlyfPage.send(HEAPU8.subarray(bytes, bytes + count)); });
+// What became of the message just sent and the name it carries, for the
+// page's words.
+EM_JS(void, JsSent, (int outcome, const char* name),
+      { GlyfPage.sent(outcome, UTF8ToString(name)); });
 // The status line has news for the page to show.
 EM_JS(void, JsStatusChanged, (), { GlyfPage.statusChanged(); });
 EM_JS(void, JsBeep, (), { GlyfPage.beep(); });
@@ -201,9 +205,11 @@ class Page : public frontend::FrontEnd, public frontend::MessageSink {
   }
 
   frontend::Handed Hand(const std::vector<std::uint8_t>& message) override {
+    auto outcome =
+        static_cast<web::SendOutcome>(JsSend(message.data(), static_cast<int>(message.size())));
+    // The name read back after the send, which it would delay.
     std::string name = frontend::NameInMessage(message).value_or("");
-    auto outcome = static_cast<web::SendOutcome>(
-        JsSend(message.data(), static_cast<int>(message.size()), name.c_str()));
+    JsSent(static_cast<int>(outcome), name.c_str());
     frontend::Handed handed = Status().Taken(outcome);
     if (handed.failed) {
       std::array<char, kFailureBytes> text{};

@@ -102,10 +102,13 @@ const GlyfPage = {
     return (key.character << 3) | (key.alt ? 4 : 0) | (key.ctrl ? 2 : 0) | (key.shift ? 1 : 0);
   },
 
-  send(bytes, name) {
-    const outcome = this.midi.send(bytes);
+  send(bytes) {
+    return this.midi.send(bytes);
+  },
+
+  // The words for the message just sent: send()'s outcome, the name it carries.
+  sent(outcome, name) {
     this.screenText.announce(this.midi.describeSend(outcome, name));
-    return outcome;
   },
 
   statusChanged() {
