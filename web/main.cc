@@ -54,6 +54,13 @@ constexpr int kWokenForNames = -2;
 // many looks. 64 looks take about 0.1 ms; a tick is 55 ms.
 constexpr int kLooksPerClockRead = 64;
 
+// The browser's monotonic clock read straight from the script:
+// std::chrono's clocks reach it through the runtime's exception glue, a
+// call out to the script and back in before the call out to the clock.
+std::chrono::duration<double> BrowserTime() {
+  return std::chrono::duration<double, std::milli>(emscripten_get_now());
+}
+
 // The page's script: window.GlyfPage (web/page/page.js).
 EM_JS(void, JsShow,
       (const std::uint16_t* cells, int count, int cursor_row, int cursor_column, int cursor_shape),
@@ -172,16 +179,10 @@ class Page : public frontend::FrontEnd, public frontend::MessageSink {
     return Settings().names ? &*Settings().names : nullptr;
   }
   void Beeped() override { JsBeep(); }
-  // The browser's clock read straight from the script: std::chrono's clocks
-  // reach it through the runtime's exception glue, a call out to the script
-  // and back in before the call out to the clock itself.
   pc::sim::TickClock Clock() override {
-    using Ms = std::chrono::duration<double, std::milli>;
-    const double midnight_ms = emscripten_get_now() - Ms(pc::sim::HostTimeOfDay()).count();
-    return [midnight_ms, looks = 0u, ticks = std::uint32_t{0}](pc::sim::BusTime bus_time) mutable {
-      if (looks++ % kLooksPerClockRead == 0)
-        ticks = pc::sim::TicksIn(Ms(emscripten_get_now() - midnight_ms) + bus_time) %
-                pc::sim::kTicksPerDay;
+    return [host = pc::sim::HostTickClock(BrowserTime), looks = 0u,
+            ticks = std::uint32_t{0}](pc::sim::BusTime bus_time) mutable {
+      if (looks++ % kLooksPerClockRead == 0) ticks = host(bus_time);
       return ticks;
     };
   }

@@ -18,10 +18,12 @@ inline constexpr std::uint32_t kTicksPerDay = 0x1800B0;
 // Whole ticks in a span of time: the PIT divides 1,193,182 Hz by 65,536.
 std::uint32_t TicksIn(std::chrono::duration<double> time);
 
-// The host's local time of day, to the second.
-std::chrono::duration<double> HostTimeOfDay();
+// A monotonic clock: the time since a moment of its own.
+using MonotonicClock = std::chrono::duration<double> (*)();
+// std::chrono::steady_clock as a MonotonicClock.
+std::chrono::duration<double> SteadyTime();
 
-// The host's monotonic clock plus bus time, starting at the host's time of day.
-TickClock HostTickClock();
+// A monotonic clock of the host plus bus time, starting at the host's time of day.
+TickClock HostTickClock(MonotonicClock monotonic = SteadyTime);
 
 }  // namespace pc::sim

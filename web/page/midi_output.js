@@ -244,6 +244,12 @@ class MidiOutput {
     return 'MIDI: no output chosen; messages are kept for download';
   }
 
+  // The page has had its first frame: the status line fits its box from now on.
+  laidOutNow() {
+    this.laidOut = true;
+    this.update();
+  }
+
   // The columns of the status line's box, in its monospace font.
   columns() {
     // Until the program's first screen is painted, the screen's width in

@@ -139,10 +139,7 @@ const GlyfPage = {
   showRest() {
     if (this.restShown) return;
     this.restShown = true;
-    if (this.midi) {
-      this.midi.laidOut = true;
-      this.midi.update();
-    }
+    if (this.midi) this.midi.laidOutNow();
     document.getElementById('help').classList.remove('later');
     const icon = document.getElementById('icon');
     icon.href = icon.dataset.href;
