@@ -134,13 +134,13 @@ const GlyfPage = {
 
   // ---- the page ----
 
-  // What waits for the program's first screen to be painted: the help's
-  // layout and the page's icon.
+  // What waits for the program's first screen to be painted: the layout of
+  // the page below the first row of controls, and the page's icon.
   showRest() {
     if (this.restShown) return;
     this.restShown = true;
     if (this.midi) this.midi.laidOutNow();
-    document.getElementById('help').classList.remove('later');
+    document.getElementById('later').classList.remove('later');
     const icon = document.getElementById('icon');
     icon.href = icon.dataset.href;
   },
