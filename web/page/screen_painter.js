@@ -276,17 +276,19 @@ class ScreenPainter {
   }
 
   // Line, block and shade glyphs drawn once per colour and cell size, as a
-  // pattern of the cell.
+  // pattern of the cell. The first screen needs some twenty: an offscreen
+  // canvas is quicker to make than an element, which a browser without one
+  // gets instead.
   shapeGlyph(code, fg) {
     const key = `${code} ${fg}`;
     let pattern = this.shapeGlyphs.get(key);
     if (!pattern) {
-      const glyph = document.createElement('canvas');
-      glyph.width = this.cellWidth;
-      glyph.height = this.cellHeight;
+      const {cellWidth: w, cellHeight: h} = this;
+      const glyph = typeof OffscreenCanvas === 'function'
+        ? new OffscreenCanvas(w, h) : Object.assign(document.createElement('canvas'), {width: w, height: h});
       const g = glyph.getContext('2d');
       g.fillStyle = fg;
-      drawShapeGlyph(g, code, 0, 0, this.cellWidth, this.cellHeight);
+      drawShapeGlyph(g, code, 0, 0, w, h);
       pattern = this.ctx.createPattern(glyph, 'repeat');
       this.shapeGlyphs.set(key, pattern);
     }
