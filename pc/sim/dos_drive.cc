@@ -13,14 +13,11 @@
 #include <vector>
 
 #include "pc/dos_functions.h"
+#include "pc/sim/dos_path.h"
 #include "pc/sim/instruments.h"
 
 namespace pc::sim {
 namespace {
-
-constexpr std::uint16_t kFirstFileHandle = 5;   // 0-4 are the standard devices
-constexpr std::uint16_t kHandleTableSize = 20;  // the job file table in the PSP
-constexpr std::uint16_t kDosErrorInvalidAccess = 12;
 
 std::uint16_t ErrorFromErrno(int e) {
   switch (e) {
@@ -88,25 +85,9 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder) {
   }
 }
 
-// The lowest handle free in the process's table, as DOS hands them out.
-template <typename File>
-std::optional<std::uint16_t> FreeHandle(const std::map<std::uint16_t, File>& handles) {
-  for (std::uint16_t h = kFirstFileHandle; h < kHandleTableSize; ++h)
-    if (!handles.count(h)) return h;
-  return std::nullopt;
-}
-
 bool IsReadOnly(const std::filesystem::path& p) {
   struct stat st {};
   return ::stat(p.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
-}
-
-// Characters DOS refuses in a file name.
-bool ValidNameChar(unsigned char c) {
-  if (c < 0x20) return false;
-  for (char bad : std::string("\"*+,/:;<=>?[]|"))
-    if (c == static_cast<unsigned char>(bad)) return false;
-  return true;
 }
 
 }  // namespace
@@ -159,34 +140,13 @@ bool DosDrive::Fails(std::uint8_t function, DosResult& result) {
 }
 
 DosResult DosDrive::Resolve(const char* dos_path, std::filesystem::path& host_path) {
-  std::string path(dos_path);
-  char drive = 'C';
-  if (path.size() >= 2 && path[1] == ':') {
-    drive = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
-    path = path.substr(2);
-  }
-  auto folder = drives_.find(drive);
+  DosPath path;
+  DosResult parsed = ParseDosPath(dos_path, path);
+  auto folder = drives_.find(path.drive);
   if (folder == drives_.end()) return Error(kDosErrorPathNotFound);
-  std::vector<std::string> parts;
-  std::string part;
-  for (std::size_t i = 0; i <= path.size(); ++i) {
-    char c = i < path.size() ? path[i] : '\\';
-    if (c == '\\' || c == '/') {
-      if (!part.empty()) parts.push_back(part);
-      part.clear();
-    } else {
-      part += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-  }
-  if (parts.empty()) return Error(kDosErrorPathNotFound);
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    bool last = i + 1 == parts.size();
-    bool valid = parts[i] != "." && parts[i] != "..";
-    for (unsigned char c : parts[i]) valid = valid && ValidNameChar(c);
-    if (!valid) return Error(last ? kDosErrorFileNotFound : kDosErrorPathNotFound);
-  }
+  if (parsed.error) return parsed;
   std::filesystem::path p = folder->second;
-  for (const std::string& name : parts) p /= name;
+  for (const std::string& name : path.names) p /= name;
   // A link inside the folder must not lead out of it.
   std::error_code ec;
   auto root = std::filesystem::weakly_canonical(folder->second, ec);

@@ -12,17 +12,18 @@
 #include <map>
 
 #include "pc/pc.h"
+#include "pc/sim/dos_files.h"
 
 namespace pc::sim {
 
 struct Instruments;
 
-class DosDrive {
+class DosDrive : public DosFiles {
  public:
   explicit DosDrive(const Instruments& instruments) : instruments_(instruments) {}
   // Host files the program left open are closed; files it created and did
   // not close are dropped, as a machine switched off mid-write loses them.
-  ~DosDrive();
+  ~DosDrive() override;
   DosDrive(const DosDrive&) = delete;
   DosDrive& operator=(const DosDrive&) = delete;
 
@@ -33,16 +34,16 @@ class DosDrive {
   // code when it leaves the folder or names no drive.
   DosResult Resolve(const char* dos_path, std::filesystem::path& host_path);
 
-  DosResult Open(const char* path, std::uint8_t mode);  // 3Dh
-  DosResult Create(const char* path);                   // 3Ch
-  DosResult Read(std::uint16_t handle, void* buffer, std::uint16_t count);
-  DosResult Write(std::uint16_t handle, const void* buffer, std::uint16_t count);
-  DosResult Close(std::uint16_t handle);
-  DosResult Delete(const char* path);
+  DosResult Open(const char* path, std::uint8_t mode) override;
+  DosResult Create(const char* path) override;
+  DosResult Read(std::uint16_t handle, void* buffer, std::uint16_t count) override;
+  DosResult Write(std::uint16_t handle, const void* buffer, std::uint16_t count) override;
+  DosResult Close(std::uint16_t handle) override;
+  DosResult Delete(const char* path) override;
 
-  bool IsOpen(std::uint16_t handle) const { return handles_.count(handle) != 0; }
+  bool IsOpen(std::uint16_t handle) const override { return handles_.count(handle) != 0; }
   int open_handles() const { return static_cast<int>(handles_.size()); }
-  void CloseAll();  // as DOS does when the process ends
+  void CloseAll() override;
 
  private:
   struct OpenFile {

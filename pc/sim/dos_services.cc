@@ -20,9 +20,9 @@ constexpr std::uint16_t kLastStandardHandle = 2;
 
 }  // namespace
 
-DosServices::DosServices(Memory& memory, BiosVideo& video, DosDrive& drive, DosVersion version,
+DosServices::DosServices(Memory& memory, BiosVideo& video, DosFiles& files, DosVersion version,
                          const Instruments& instruments)
-    : memory_(memory), video_(video), drive_(drive), version_(version), instruments_(instruments) {
+    : memory_(memory), video_(video), files_(files), version_(version), instruments_(instruments) {
   // PSP: INT 20h at its start, the top of memory at 2, the environment at 2Ch.
   memory_.WriteWord(kPspSegment, 0x00, kInt20h);
   memory_.WriteWord(kPspSegment, kPspTopOfMemory, kTopOfMemory);
@@ -67,7 +67,7 @@ DosResult DosServices::GetDeviceInfo(std::uint16_t handle) {
     if (!console && instruments_.stdout_is_nul) return {kDeviceInfoNul, 0};
     return {console ? kDeviceInfoConsole : kDeviceInfoFileOnC, 0};
   }
-  if (drive_.IsOpen(handle)) return {kDeviceInfoFileOnC, 0};
+  if (files_.IsOpen(handle)) return {kDeviceInfoFileOnC, 0};
   return {kDosErrorBadHandle, kDosErrorBadHandle};
 }
 
@@ -80,7 +80,7 @@ std::uint16_t DosServices::Multiplex(std::uint16_t ax) {
 }
 
 void DosServices::Terminate(std::uint8_t status) {
-  drive_.CloseAll();
+  files_.CloseAll();
   throw ProgramExit{status};
 }
 

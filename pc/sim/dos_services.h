@@ -9,7 +9,7 @@
 
 #include "pc/pc.h"
 #include "pc/sim/bios_video.h"
-#include "pc/sim/dos_drive.h"
+#include "pc/sim/dos_files.h"
 #include "pc/sim/memory.h"
 
 namespace pc::sim {
@@ -27,7 +27,7 @@ class DosServices {
   static constexpr std::uint16_t kEnvironmentSegment = 0x0700;
 
   // Builds the PSP; the environment comes with SetEnvironment.
-  DosServices(Memory& memory, BiosVideo& video, DosDrive& drive, DosVersion version,
+  DosServices(Memory& memory, BiosVideo& video, DosFiles& files, DosVersion version,
               const Instruments& instruments);
 
   DosVersion version() const { return version_; }
@@ -48,7 +48,7 @@ class DosServices {
  private:
   Memory& memory_;
   BiosVideo& video_;
-  DosDrive& drive_;
+  DosFiles& files_;
   DosVersion version_;
   const Instruments& instruments_;
 };

@@ -25,7 +25,8 @@ void Machine::NoneActive() {
 }
 
 Machine::Machine(MachineOptions options)
-    : dos_(memory_, video_, drive_, {options.dos_major, options.dos_minor}, instruments_) {
+    : files_(options.files != nullptr ? *options.files : drive_),
+      dos_(memory_, video_, files_, {options.dos_major, options.dos_minor}, instruments_) {
   for (int i = 0; i < 256; ++i) memory_.SetVector(static_cast<std::uint8_t>(i), kDefaultVector);
   // The tick count follows the clock whenever it is looked at.
   memory_.before_access = [this](std::uint32_t linear, std::uint32_t size) {

@@ -16,6 +16,7 @@
 #include "pc/sim/bios_video.h"
 #include "pc/sim/crt_status.h"
 #include "pc/sim/dos_drive.h"
+#include "pc/sim/dos_files.h"
 #include "pc/sim/dos_services.h"
 #include "pc/sim/instruments.h"
 #include "pc/sim/key_queue.h"
@@ -35,6 +36,8 @@ struct MachineOptions {
   // answers wherever the program looks (Mpu401::InstallJumperless).
   bool mpu_pinned = true;
   std::filesystem::path drive_c;  // host folder standing for C:; empty: no drive
+  // Or the host's own drive C: (drive_c unused then), which outlives the machine.
+  DosFiles* files = nullptr;
   std::string program_path = "C:\\GLYF.EXE";
   std::vector<std::string> environment = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
   std::uint8_t dos_major = 5;
@@ -51,6 +54,7 @@ class Machine {
   Mpu401 mpu_{instruments_};
   KeyQueue keys_{instruments_};
   DosDrive drive_{instruments_};
+  DosFiles& files_;  // drive_, or the host's
   DosServices dos_;
   TickClock clock_ = HostTickClock();
   bool interrupts_enabled_ = true;
@@ -92,7 +96,8 @@ class Machine {
   BiosVideo& video() { return video_; }
   Mpu401& mpu() { return mpu_; }
   KeyQueue& keys() { return keys_; }
-  DosDrive& drive() { return drive_; }
+  DosDrive& drive() { return drive_; }  // the host folders
+  DosFiles& files() { return files_; }  // what the DOS file calls reach
   DosServices& dos() { return dos_; }
 
   // What a test sets to make the machine fail or to see what it does.

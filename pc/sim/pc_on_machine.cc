@@ -73,23 +73,23 @@ DosResult DosGetDeviceInfo(std::uint16_t handle) {
   return CurrentMachine().dos().GetDeviceInfo(handle);
 }
 DosResult DosOpen(const char* path, std::uint8_t mode) {
-  return CurrentMachine().drive().Open(path, mode);
+  return CurrentMachine().files().Open(path, mode);
 }
 DosResult DosCreate(const char* path) {
-  return CurrentMachine().drive().Create(path);
+  return CurrentMachine().files().Create(path);
 }
 DosResult DosRead(std::uint16_t handle, void* buffer, std::uint16_t count) {
-  return CurrentMachine().drive().Read(handle, buffer, count);
+  return CurrentMachine().files().Read(handle, buffer, count);
 }
 DosResult DosWrite(std::uint16_t handle, const void* buffer, std::uint16_t count) {
   if (handle == kDosHandleStdout) return CurrentMachine().dos().WriteStdout(buffer, count);
-  return CurrentMachine().drive().Write(handle, buffer, count);
+  return CurrentMachine().files().Write(handle, buffer, count);
 }
 DosResult DosClose(std::uint16_t handle) {
-  return CurrentMachine().drive().Close(handle);
+  return CurrentMachine().files().Close(handle);
 }
 DosResult DosDelete(const char* path) {
-  return CurrentMachine().drive().Delete(path);
+  return CurrentMachine().files().Delete(path);
 }
 FarPointer DosGetVector(std::uint8_t interrupt) {
   return CurrentMachine().memory().Vector(interrupt);
