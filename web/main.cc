@@ -15,13 +15,13 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/glyf.h"
+#include "app/program_path.h"
 #include "frontend/device_id.h"
 #include "frontend/front_end.h"
 #include "frontend/name_list.h"
@@ -30,6 +30,7 @@
 #include "frontend/program_run.h"
 #include "frontend/run_report.h"
 #include "pc/sim/cp437.h"
+#include "pc/sim/memory_drive.h"
 #include "pc/text_mode.h"
 #include "web/browser_key.h"
 #include "web/page_machine.h"
@@ -37,9 +38,6 @@
 
 namespace {
 
-// Drive C: a folder of the page's in-memory file system; the page keeps
-// GLYF.CFG from it in the browser's storage.
-constexpr const char* kDriveFolder = "/c";
 constexpr int kKeyNameBytes = 16;
 // Room for the output's words when a send fails; longer ones are cut.
 constexpr int kFailureBytes = 512;
@@ -98,11 +96,26 @@ EM_JS(void, JsSendFailure, (char* text, int text_bytes),
 EM_JS(void, JsRunReport, (const char* report), { GlyfPage.runReport(UTF8ToString(report)); });
 // A name of the list went out: the place now, for the page to keep.
 EM_JS(void, JsNamesMoved, (int next, int sent), { GlyfPage.namesMoved(next, sent); });
+// The program has written GLYF.CFG and closed it, or deleted it.
+EM_JS(void, JsConfigChanged, (), { GlyfPage.configChanged(); });
 
 // For the page's life, across runs (see web/page_status.h).
 web::PageStatus& Status() {
   static web::PageStatus status;
   return status;
+}
+
+// Drive C:, for the page's life: the page puts its GLYF.CFG there before
+// each run and takes it back when the program changes it.
+pc::sim::MemoryDrive& DriveC() {
+  static pc::sim::MemoryDrive drive = [] {
+    pc::sim::MemoryDrive d;
+    d.on_change = [](const std::string& name) {
+      if (name == app::kConfigFileName) JsConfigChanged();
+    };
+    return d;
+  }();
+  return drive;
 }
 
 // The page's settings for every run, and its list of names with the place
@@ -321,14 +334,33 @@ EMSCRIPTEN_KEEPALIVE void GlyfSetDeviceId(int id) {
   Settings().device_id = static_cast<std::uint8_t>(id & frontend::kMostDeviceId);
 }
 
+// GLYF.CFG on drive C:, as the page keeps it: its bytes, or none for a
+// count below 0.
+EMSCRIPTEN_KEEPALIVE void GlyfConfigPut(const std::uint8_t* bytes, int count) {
+  if (count < 0)
+    DriveC().Remove(app::kConfigFileName);
+  else
+    DriveC().Put(app::kConfigFileName, {bytes, bytes + count});
+}
+
+// GLYF.CFG as the program left it: its size (-1: no file), then its bytes.
+EMSCRIPTEN_KEEPALIVE int GlyfConfigSize() {
+  const pc::sim::MemoryDrive::Bytes* file = DriveC().Find(app::kConfigFileName);
+  return file ? static_cast<int>(file->size()) : -1;
+}
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* GlyfConfigBytes() {
+  const pc::sim::MemoryDrive::Bytes* file = DriveC().Find(app::kConfigFileName);
+  return file ? file->data() : nullptr;
+}
+
 // One run of the program, from power-on to its end: the exit status.
 EMSCRIPTEN_KEEPALIVE int GlyfRun(int mono) {
-  std::error_code ec;
-  std::filesystem::create_directories(kDriveFolder, ec);
+  // A run the machine stopped may have left files open: a new one starts clean.
+  DriveC().DropOpenFiles();
   Page page;
   // A name the last run typed into its field went with that run.
   if (const auto& names = Settings().names) NamesFrom(names->next(), names->sent());
-  pc::sim::MachineOptions machine = web::PageMachineOptions(mono != 0, kDriveFolder);
+  pc::sim::MachineOptions machine = web::PageMachineOptions(mono != 0, DriveC());
   frontend::ProgramRun run(machine, page);
   page.Watch(run.screen());
   frontend::RunEnd end = run.Run([] { app::GlyfMain(); });

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,11 +28,11 @@ class PageMachine : public glyf::testing::SimTest {
     std::optional<std::string> name_sent;
   };
 
-  // The program on a fresh page machine over the test's drive: these keys
+  // The program on a fresh page machine over the page's drive: these keys
   // at the first key wait, then "A", Enter and Escape.
   Run RunWithKeys(std::vector<pc::KeyCode> keys) {
-    Reboot(PageMachineOptions(false, drive()));
-    std::ofstream(drive() / "GLYF.EXE");
+    drive_c_.DropOpenFiles();
+    Reboot(PageMachineOptions(false, drive_c_));
     for (pc::KeyCode k : {pc::KeyCode{'A'}, pc::kKeyEnter, pc::kKeyEscape}) keys.push_back(k);
     Run run;
     host().key_source = [&, done = false](pc::sim::Machine& m) mutable {
@@ -49,8 +48,12 @@ class PageMachine : public glyf::testing::SimTest {
   }
 
   void WriteConfig(const std::string& bytes) {
-    std::ofstream(drive() / app::kConfigFileName, std::ios::binary) << bytes;
+    drive_c_.Put(app::kConfigFileName, {bytes.begin(), bytes.end()});
   }
+  void RemoveConfig() { drive_c_.Remove(app::kConfigFileName); }
+
+ private:
+  pc::sim::MemoryDrive drive_c_;  // the page's, across its runs
 };
 
 TEST_F(PageMachine, EveryKeptAddressReachesTheCard) {
@@ -96,7 +99,7 @@ TEST_F(PageMachine, EveryAddressTypedOnTheWelcomeScreenReachesTheCard) {
   // offers; these are the addresses it accepts.
   for (const char* typed : {"330", "300", "303", "333"}) {
     SCOPED_TRACE(typed);
-    std::filesystem::remove(drive() / app::kConfigFileName);
+    RemoveConfig();
     std::vector<pc::KeyCode> keys(typed, typed + 3);
     keys.push_back(pc::kKeyEnter);
     Run first = RunWithKeys(keys);

@@ -310,7 +310,7 @@ test('two tabs: Forget in one stays forgotten through keys in the other', async 
   assert.equal(await stored(two), null, 'a key in the other tab brought GLYF.CFG back');
   assert.match(await two.locator('#config-state').textContent(), /none yet/,
                'the other tab follows the change');
-  assert.equal(await two.evaluate(() => GlyfPage.drive.onDrive()), null,
+  assert.equal(await two.evaluate(() => GlyfPage.drive.file.read()), null,
                'nor is it on the other tab\'s drive C: for its next start');
   await two.locator('#screen').focus();
   await h.press(two, 'Escape', 'Enter');

@@ -38,6 +38,31 @@ const statusModel = {
   },
 };
 
+// GLYF.CFG on the PC's drive C: (web/main.cc), as text of a character a
+// byte; null: no file. Called directly, as the status model is.
+const configFile = {
+  read() {
+    const size = Module._GlyfConfigSize();
+    if (size < 0) return null;
+    const at = Module._GlyfConfigBytes();
+    return bytesToText(HEAPU8.subarray(at, at + size));
+  },
+  write(text) {
+    if (text === null) {
+      Module._GlyfConfigPut(0, -1);
+      return;
+    }
+    const bytes = textToBytes(text);
+    const at = Module._malloc(Math.max(1, bytes.length));
+    try {
+      HEAPU8.set(bytes, at);
+      Module._GlyfConfigPut(at, bytes.length);
+    } finally {
+      Module._free(at);
+    }
+  },
+};
+
 const GlyfPage = {
   painter: null,
   midi: null,
@@ -130,6 +155,10 @@ const GlyfPage = {
 
   namesMoved(next, sent) {
     this.names.moved(next, sent);
+  },
+
+  configChanged() {
+    this.drive.keep();
   },
 
   // ---- the page ----
@@ -237,7 +266,7 @@ const GlyfPage = {
       note: document.getElementById('midi-note'),
       download: document.getElementById('download-syx'),
     }, storage, statusModel);
-    this.drive = new DriveStorage(Module.FS, storage, () => this.showConfig());
+    this.drive = new DriveStorage(configFile, storage, () => this.showConfig());
     const adapter = document.getElementById('adapter');
     adapter.value = this.mono() ? 'mono' : 'colour';
     adapter.addEventListener('change', () => {
