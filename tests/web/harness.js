@@ -55,7 +55,9 @@ async function launch() {
 // answered). options.storage seeds localStorage once; options.insecure
 // serves the page from a plain http host, which is no secure context;
 // options.device sets the context's device (deviceScaleFactor, isMobile,
-// hasTouch, or one of Playwright's device descriptors).
+// hasTouch, or one of Playwright's device descriptors); options.initScript,
+// [script, argument], runs in the page before its own; options.unsettled
+// returns the page as soon as it is navigated to.
 async function openPage(browser, options = {}) {
   const context = await browser.newContext({
     viewport: options.viewport || {width: 1280, height: 900},
@@ -103,11 +105,13 @@ async function openPage(browser, options = {}) {
     await context.route(insecureUrl, (route) => route.fulfill({
       contentType: 'text/html; charset=utf-8', body: fs.readFileSync(pagePath())}));
   }
+  if (options.initScript) await context.addInitScript(...options.initScript);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.errors = errors;
   await page.goto(options.url || (options.insecure ? insecureUrl : url.pathToFileURL(pagePath()).href));
+  if (options.unsettled) return page;
   await settled(page);
   if (!options.noGesture) await firstUse(page);
   return page;
@@ -121,10 +125,11 @@ async function firstUse(page) {
   await settled(page);
 }
 
-// Until the program waits for a key with every key taken, or has ended.
+// Until the page is whole and the program waits for a key with every key
+// taken, or has ended.
 async function settled(page) {
   await page.waitForFunction(
-    () => window.GlyfPage && GlyfPage.painter &&
+    () => window.GlyfPage && GlyfPage.painter && GlyfPage.restShown &&
           ((GlyfPage.waitingForKey && GlyfPage.keys.length === 0) ||
            (!GlyfPage.running && GlyfPage.exitStatus !== null)),
     null, {timeout: kWaitMs});

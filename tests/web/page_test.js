@@ -75,6 +75,41 @@ test('the help and the icon come after the first screen, unasked', async () => {
   await p.context().close();
 });
 
+// The MIDI output and the controls are made once the program's first
+// screen is painted: a click and keys that come before wait for them.
+test('a click and keys before the page is whole: MIDI asked and the name sent after', async () => {
+  const p = await h.openPage(browser, {storage: kConfig, unsettled: true, initScript: [() => {
+    // The rest of the page held back until the test lets it come.
+    let page;
+    Object.defineProperty(window, 'GlyfPage', {
+      configurable: true,
+      get: () => page,
+      set(value) {
+        page = value;
+        const showRest = value.showRest;
+        value.showRest = function () {
+          if (window.restLetThrough) showRest.call(this);
+        };
+      },
+    });
+  }, null]});
+  await p.waitForFunction(() => window.GlyfPage && GlyfPage.firstScreenShown && GlyfPage.waitingForKey,
+                          null, {timeout: h.kWaitMs});
+  await p.locator('#screen').click();
+  await p.keyboard.type('EARLY');
+  await p.keyboard.press('Enter');
+  assert.equal(await p.evaluate(() => GlyfPage.keys.length), 6, 'the keys wait');
+  assert.equal(await p.evaluate(() => GlyfPage.midi), null, 'no output yet');
+  await p.evaluate(() => {
+    window.restLetThrough = true;
+    GlyfPage.showRest();
+  });
+  await p.waitForFunction(() => GlyfPage.midi.answered, null, {timeout: h.kWaitMs});
+  await h.settled(p);
+  assert.deepEqual(h.sentBytes(await h.sends(p)), h.expectedSyx('EARLY'));
+  await p.context().close();
+});
+
 test('the longest name: one message of 681 bytes', async () => {
   const p = await h.openPage(browser, {storage: kConfig});
   await h.press(p, {text: '9999999999999999'}, 'Enter');

@@ -93,7 +93,7 @@ const GlyfPage = {
   },
 
   async nextKey(name, nameBytes) {
-    if (this.keys.length === 0) {
+    if (this.keys.length === 0 || !this.restShown) {
       this.waitingForKey = true;
       const woken = await new Promise((resolve) => { this.keyWaiter = resolve; });
       this.waitingForKey = false;
@@ -164,14 +164,18 @@ const GlyfPage = {
   // ---- the page ----
 
   // What waits for the program's first screen to be painted: the layout of
-  // the page below the first row of controls, and the page's icon.
+  // the page below the first row of controls, the page's icon, and what the
+  // first screen does without (startRest). Keys typed until then wait for
+  // it, as what they do may need it.
   showRest() {
     if (this.restShown) return;
+    this.startRest();
     this.restShown = true;
-    if (this.midi) this.midi.laidOutNow();
+    this.midi.laidOutNow();
     document.getElementById('later').classList.remove('later');
     const icon = document.getElementById('icon');
     icon.href = icon.dataset.href;
+    if (this.keys.length > 0) this.wakeForKeys();
   },
 
   key(key) {
@@ -180,6 +184,10 @@ const GlyfPage = {
       return;
     }
     this.keys.push(key);
+    if (this.restShown) this.wakeForKeys();
+  },
+
+  wakeForKeys() {
     const waiter = this.keyWaiter;
     this.keyWaiter = null;
     if (waiter) waiter();
@@ -216,7 +224,8 @@ const GlyfPage = {
     this.keys = [];
     document.getElementById('ended').hidden = true;
     document.getElementById('screen').focus();
-    this.midi.newRun();
+    // The first run's output is made after its first screen, as it starts.
+    if (this.midi) this.midi.newRun();
     this.drive.load();
     this.painter.setMono(this.mono());
     const status = await Module.ccall('GlyfRun', 'number', ['number'], [this.mono() ? 1 : 0],
@@ -237,6 +246,8 @@ const GlyfPage = {
     this.showConfig();
   },
 
+  // What the program's first screen needs: the screen, its keys, drive C:
+  // and the names list (its name fills the field as it opens).
   start() {
     setTimeout(() => this.showRest(), kRestAtLatestMs);
     const storage = pageStorage();
@@ -257,27 +268,17 @@ const GlyfPage = {
     letFocusLeave(screen);
     typePastes(screen, (key) => { if (this.running) this.key(key); });
     new PcKeyboard(screen, (key) => this.key(key), (key) => this.keeps(key));
-    new TouchKeys(screen, document.getElementById('touch-field'),
-                  document.getElementById('touch-keys'), (key) => this.key(key));
     screen.addEventListener('mousedown', () => screen.focus());
-    this.midi = new MidiOutput({
-      select: document.getElementById('midi-output'),
-      status: document.getElementById('status-line'),
-      note: document.getElementById('midi-note'),
-      download: document.getElementById('download-syx'),
-    }, storage, statusModel);
+    // A click or key before the MIDI output is made asks for MIDI once it is.
+    this.usedEarly = false;
+    const early = () => { this.usedEarly = true; };
+    this.stopEarlyUse = () => {
+      screen.removeEventListener('mousedown', early, true);
+      screen.removeEventListener('keydown', early, true);
+    };
+    screen.addEventListener('mousedown', early, true);
+    screen.addEventListener('keydown', early, true);
     this.drive = new DriveStorage(configFile, storage, () => this.showConfig());
-    const adapter = document.getElementById('adapter');
-    adapter.value = this.mono() ? 'mono' : 'colour';
-    adapter.addEventListener('change', () => {
-      if (storage) storage.setItem(kAdapterKey, adapter.value);
-      document.getElementById('adapter-note').hidden = !this.running;
-    });
-    document.getElementById('forget-config').addEventListener('click', () => {
-      this.drive.forget();
-      this.showConfig();
-    });
-    document.getElementById('restart').addEventListener('click', () => this.run());
     const byId = (id) => document.getElementById(id);
     this.names = new NameList({
       open: byId('names-open'), file: byId('names-file'), paste: byId('names-paste'),
@@ -285,20 +286,44 @@ const GlyfPage = {
       clear: byId('names-clear'), state: byId('names-state'), refused: byId('names-refused'),
     }, storage, (text) => this.screenText.announce(text), () => {
       this.wakeForNames();
-      this.midi.update();
+      if (this.midi) this.midi.update();
     });
+    this.layout = new ScreenLayout(this.painter, document.getElementById('screen-box'),
+                                   document.querySelector('.controls'));
+    this.layout.fit();
+    this.run();
+  },
+
+  // The rest, after the first frame: the MIDI output and the controls.
+  startRest() {
+    const storage = this.storage;
+    const screen = document.getElementById('screen');
+    const byId = (id) => document.getElementById(id);
+    new TouchKeys(screen, byId('touch-field'), byId('touch-keys'), (key) => this.key(key));
+    this.midi = new MidiOutput({
+      select: byId('midi-output'), status: byId('status-line'), note: byId('midi-note'),
+      download: byId('download-syx'),
+    }, storage, statusModel);
+    this.stopEarlyUse();
+    if (this.usedEarly) this.midi.start();
+    else this.midi.askOnFirstUse(screen);
+    const adapter = byId('adapter');
+    adapter.value = this.mono() ? 'mono' : 'colour';
+    adapter.addEventListener('change', () => {
+      if (storage) storage.setItem(kAdapterKey, adapter.value);
+      byId('adapter-note').hidden = !this.running;
+    });
+    byId('forget-config').addEventListener('click', () => {
+      this.drive.forget();
+      this.showConfig();
+    });
+    byId('restart').addEventListener('click', () => this.run());
     this.deviceId = new DeviceIdSetting(byId('device-id'), byId('device-id-note'), storage,
                                         (text) => deviceIdModel.check(text),
                                         (id) => { deviceIdModel.use(id); this.midi.update(); },
                                         (text) => this.screenText.announce(text));
     deviceIdModel.use(this.deviceId.id);
     this.showConfig();
-    // Laid out once the status line and the controls below the screen are filled in.
-    this.layout = new ScreenLayout(this.painter, document.getElementById('screen-box'),
-                                   document.querySelector('.controls'));
-    this.layout.fit();
-    this.midi.askOnFirstUse(screen);
-    this.run();
   },
 };
 window.GlyfPage = GlyfPage;
