@@ -84,6 +84,7 @@ inline constexpr std::uint16_t kDosErrorPathNotFound = 3;
 inline constexpr std::uint16_t kDosErrorTooManyFiles = 4;
 inline constexpr std::uint16_t kDosErrorAccessDenied = 5;
 inline constexpr std::uint16_t kDosErrorBadHandle = 6;
+inline constexpr std::uint16_t kDosErrorInvalidAccess = 12;
 inline constexpr std::uint16_t kDosErrorWriteProtected = 19;
 inline constexpr std::uint16_t kDosErrorDriveNotReady = 21;
 

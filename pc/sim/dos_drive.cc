@@ -40,14 +40,8 @@ std::uint16_t ErrorFromErrno(int e) {
   }
 }
 
-DosResult Ok(std::uint16_t value) {
-  return {value, 0};
-}
-DosResult Error(std::uint16_t code) {
-  return {code, code};
-}
 DosResult FromErrno() {
-  return Error(ErrorFromErrno(errno));
+  return DosError(ErrorFromErrno(errno));
 }
 
 // A created file's temporary name: hidden, beside it, and with lower-case
@@ -117,7 +111,7 @@ DosResult DosDrive::CloseFile(const OpenFile& file) {
   auto unclosed = unclosed_.find(file.path);
   if (file.temporary.empty() || unclosed == unclosed_.end() || unclosed->second != file.temporary) {
     ::close(file.fd);
-    return Ok(0);
+    return DosOk(0);
   }
   // On the disk before it has the name, so that a crash after the rename
   // cannot leave the name on an empty file either.
@@ -125,17 +119,17 @@ DosResult DosDrive::CloseFile(const OpenFile& file) {
   int error = errno;
   ::close(file.fd);
   unclosed_.erase(unclosed);
-  if (kept && ::rename(file.temporary.c_str(), file.path.c_str()) == 0) return Ok(0);
+  if (kept && ::rename(file.temporary.c_str(), file.path.c_str()) == 0) return DosOk(0);
   if (kept) error = errno;
   ::unlink(file.temporary.c_str());
-  return Error(ErrorFromErrno(error));
+  return DosError(ErrorFromErrno(error));
 }
 
 bool DosDrive::Fails(std::uint8_t function, DosResult& result) {
   DiskFaults* faults = instruments_.disk;
   std::uint16_t error = faults ? faults->FailCall(function) : 0;
   if (error == 0) return false;
-  result = Error(error);
+  result = DosError(error);
   return true;
 }
 
@@ -143,7 +137,7 @@ DosResult DosDrive::Resolve(const char* dos_path, std::filesystem::path& host_pa
   DosPath path;
   DosResult parsed = ParseDosPath(dos_path, path);
   auto folder = drives_.find(path.drive);
-  if (folder == drives_.end()) return Error(kDosErrorPathNotFound);
+  if (folder == drives_.end()) return DosError(kDosErrorPathNotFound);
   if (parsed.error) return parsed;
   std::filesystem::path p = folder->second;
   for (const std::string& name : path.names) p /= name;
@@ -152,20 +146,20 @@ DosResult DosDrive::Resolve(const char* dos_path, std::filesystem::path& host_pa
   auto root = std::filesystem::weakly_canonical(folder->second, ec);
   auto real = std::filesystem::weakly_canonical(p, ec);
   auto [end, ignored] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
-  if (ec || end != root.end()) return Error(kDosErrorPathNotFound);
-  if (!std::filesystem::is_directory(p.parent_path())) return Error(kDosErrorPathNotFound);
+  if (ec || end != root.end()) return DosError(kDosErrorPathNotFound);
+  if (!std::filesystem::is_directory(p.parent_path())) return DosError(kDosErrorPathNotFound);
   // A link to nothing yet would be followed out of the folder by a create.
   if (std::filesystem::is_symlink(p, ec) && !std::filesystem::exists(p, ec))
-    return Error(kDosErrorAccessDenied);
+    return DosError(kDosErrorAccessDenied);
   host_path = p;
-  return Ok(0);
+  return DosOk(0);
 }
 
 DosResult DosDrive::Open(const char* path, std::uint8_t mode) {
   DosResult r{};
   if (Fails(kDosFunctionOpen, r)) return r;
   std::optional<std::uint16_t> handle = FreeHandle(handles_);
-  if (!handle) return Error(kDosErrorTooManyFiles);
+  if (!handle) return DosError(kDosErrorTooManyFiles);
   std::filesystem::path p;
   if ((r = Resolve(path, p)).error) return r;
   int flags;
@@ -180,38 +174,38 @@ DosResult DosDrive::Open(const char* path, std::uint8_t mode) {
       flags = O_RDWR;
       break;
     default:
-      return Error(kDosErrorInvalidAccess);
+      return DosError(kDosErrorInvalidAccess);
   }
   std::filesystem::path host = HostFile(p);
-  if (!std::filesystem::exists(host)) return Error(kDosErrorFileNotFound);
+  if (!std::filesystem::exists(host)) return DosError(kDosErrorFileNotFound);
   // DOS knows files and directories only: a pipe or device here is no file
   // (and opening a pipe would wait for a writer).
-  if (!std::filesystem::is_regular_file(host)) return Error(kDosErrorAccessDenied);
+  if (!std::filesystem::is_regular_file(host)) return DosError(kDosErrorAccessDenied);
   // The read-only attribute holds for every user, root included.
-  if ((mode & 7) != kDosOpenRead && IsReadOnly(host)) return Error(kDosErrorAccessDenied);
+  if ((mode & 7) != kDosOpenRead && IsReadOnly(host)) return DosError(kDosErrorAccessDenied);
   int fd = ::open(host.c_str(), flags | O_CLOEXEC);
   if (fd < 0) return FromErrno();
   handles_[*handle] = {fd, p, {}};
-  return Ok(*handle);
+  return DosOk(*handle);
 }
 
 DosResult DosDrive::Create(const char* path) {
   DosResult r{};
   if (Fails(kDosFunctionCreate, r)) return r;
   std::optional<std::uint16_t> handle = FreeHandle(handles_);
-  if (!handle) return Error(kDosErrorTooManyFiles);
+  if (!handle) return DosError(kDosErrorTooManyFiles);
   std::filesystem::path p;
   if ((r = Resolve(path, p)).error) return r;
   if (std::filesystem::exists(p) && !std::filesystem::is_regular_file(p))
-    return Error(kDosErrorAccessDenied);
+    return DosError(kDosErrorAccessDenied);
   if (IsReadOnly(p.parent_path()) || (std::filesystem::exists(p) && IsReadOnly(p)))
-    return Error(kDosErrorAccessDenied);
+    return DosError(kDosErrorAccessDenied);
   // Created again before it was closed: the same file, cut to nothing.
   if (auto unclosed = unclosed_.find(p); unclosed != unclosed_.end()) {
     int fd = ::open(unclosed->second.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
     if (fd < 0) return FromErrno();
     handles_[*handle] = {fd, p, {}};
-    return Ok(*handle);
+    return DosOk(*handle);
   }
   // A file created over another keeps that one's permissions, as one cut
   // in place would.
@@ -227,47 +221,47 @@ DosResult DosDrive::Create(const char* path) {
   if (replaces) ::fchmod(fd, old.st_mode & 07777);
   unclosed_[p] = temporary;
   handles_[*handle] = {fd, p, temporary};
-  return Ok(*handle);
+  return DosOk(*handle);
 }
 
 DosResult DosDrive::Read(std::uint16_t handle, void* buffer, std::uint16_t count) {
   DosResult r{};
   if (Fails(kDosFunctionRead, r)) return r;
   auto it = handles_.find(handle);
-  if (it == handles_.end()) return Error(kDosErrorBadHandle);
+  if (it == handles_.end()) return DosError(kDosErrorBadHandle);
   ssize_t n = ::read(it->second.fd, buffer, count);
   // The handle is good, so the descriptor was refused for its open mode.
-  if (n < 0) return errno == EBADF ? Error(kDosErrorAccessDenied) : FromErrno();
-  return Ok(static_cast<std::uint16_t>(n));
+  if (n < 0) return errno == EBADF ? DosError(kDosErrorAccessDenied) : FromErrno();
+  return DosOk(static_cast<std::uint16_t>(n));
 }
 
 DosResult DosDrive::Write(std::uint16_t handle, const void* buffer, std::uint16_t count) {
   DosResult r{};
   if (Fails(kDosFunctionWrite, r)) return r;
   auto it = handles_.find(handle);
-  if (it == handles_.end()) return Error(kDosErrorBadHandle);
+  if (it == handles_.end()) return DosError(kDosErrorBadHandle);
   if (count == 0) {
     // DOS truncates the file at the current position.
     off_t at = ::lseek(it->second.fd, 0, SEEK_CUR);
     if (at < 0) return FromErrno();
     if (::ftruncate(it->second.fd, at) != 0)
-      return errno == EBADF || errno == EINVAL ? Error(kDosErrorAccessDenied) : FromErrno();
-    return Ok(0);
+      return errno == EBADF || errno == EINVAL ? DosError(kDosErrorAccessDenied) : FromErrno();
+    return DosOk(0);
   }
   DiskFaults* faults = instruments_.disk;
   std::uint16_t fits = faults ? faults->Fits(count) : count;
   ssize_t n = fits == 0 ? 0 : ::write(it->second.fd, buffer, fits);
-  if (n < 0 && errno == EBADF) return Error(kDosErrorAccessDenied);  // opened for reading
-  if (n < 0) return errno == ENOSPC ? Ok(0) : FromErrno();           // a full disk writes short
+  if (n < 0 && errno == EBADF) return DosError(kDosErrorAccessDenied);  // opened for reading
+  if (n < 0) return errno == ENOSPC ? DosOk(0) : FromErrno();           // a full disk writes short
   if (faults) faults->Wrote(static_cast<std::uint16_t>(n));
-  return Ok(static_cast<std::uint16_t>(n));
+  return DosOk(static_cast<std::uint16_t>(n));
 }
 
 DosResult DosDrive::Close(std::uint16_t handle) {
   DosResult r{};
   if (Fails(kDosFunctionClose, r)) return r;
   auto it = handles_.find(handle);
-  if (it == handles_.end()) return Error(kDosErrorBadHandle);
+  if (it == handles_.end()) return DosError(kDosErrorBadHandle);
   OpenFile file = it->second;
   handles_.erase(it);
   return CloseFile(file);
@@ -279,9 +273,9 @@ DosResult DosDrive::Delete(const char* path) {
   std::filesystem::path p;
   if ((r = Resolve(path, p)).error) return r;
   std::filesystem::path host = HostFile(p);
-  if (!std::filesystem::exists(host)) return Error(kDosErrorFileNotFound);
+  if (!std::filesystem::exists(host)) return DosError(kDosErrorFileNotFound);
   if (std::filesystem::is_directory(host) || IsReadOnly(host) || IsReadOnly(p.parent_path()))
-    return Error(kDosErrorAccessDenied);
+    return DosError(kDosErrorAccessDenied);
   if (::unlink(host.c_str()) != 0) return FromErrno();
   if (host != p) {
     // A created file not yet closed: the file it replaces goes too, and
@@ -289,7 +283,7 @@ DosResult DosDrive::Delete(const char* path) {
     unclosed_.erase(p);
     if (::unlink(p.c_str()) != 0 && errno != ENOENT) return FromErrno();
   }
-  return Ok(0);
+  return DosOk(0);
 }
 
 }  // namespace pc::sim

@@ -27,10 +27,17 @@ class DosFiles {
   virtual void CloseAll() = 0;  // as DOS does when the process ends
 };
 
+// A call's value, or its error code (in AX, carry set).
+inline DosResult DosOk(std::uint16_t value) {
+  return {value, 0};
+}
+inline DosResult DosError(std::uint16_t code) {
+  return {code, code};
+}
+
 // 0-4 are the standard devices; the job file table in the PSP has 20.
 inline constexpr std::uint16_t kFirstFileHandle = 5;
 inline constexpr std::uint16_t kHandleTableSize = 20;
-inline constexpr std::uint16_t kDosErrorInvalidAccess = 12;
 
 // The lowest handle free in the process's table, as DOS hands them out.
 template <typename File>

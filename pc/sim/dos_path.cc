@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "pc/sim/dos_files.h"
+
 namespace pc::sim {
 namespace {
 
@@ -24,8 +26,7 @@ DosResult ParseDosPath(const char* dos_path, DosPath& path) {
     path.drive = Capital(text[0]);
     text = text.substr(2);
   }
-  if (!std::isalpha(static_cast<unsigned char>(path.drive)))
-    return {kDosErrorPathNotFound, kDosErrorPathNotFound};
+  if (!std::isalpha(static_cast<unsigned char>(path.drive))) return DosError(kDosErrorPathNotFound);
   std::string name;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     char c = i < text.size() ? text[i] : '\\';
@@ -36,16 +37,16 @@ DosResult ParseDosPath(const char* dos_path, DosPath& path) {
       name += Capital(c);
     }
   }
-  if (path.names.empty()) return {kDosErrorPathNotFound, kDosErrorPathNotFound};
+  if (path.names.empty()) return DosError(kDosErrorPathNotFound);
   for (std::size_t i = 0; i < path.names.size(); ++i) {
     const std::string& n = path.names[i];
     bool valid = n != "." && n != "..";
     for (unsigned char c : n) valid = valid && ValidNameChar(c);
     std::uint16_t error =
         i + 1 == path.names.size() ? kDosErrorFileNotFound : kDosErrorPathNotFound;
-    if (!valid) return {error, error};
+    if (!valid) return DosError(error);
   }
-  return {0, 0};
+  return DosOk(0);
 }
 
 }  // namespace pc::sim

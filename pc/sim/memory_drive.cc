@@ -8,13 +8,6 @@
 namespace pc::sim {
 namespace {
 
-DosResult Ok(std::uint16_t value) {
-  return {value, 0};
-}
-DosResult Error(std::uint16_t code) {
-  return {code, code};
-}
-
 bool Writes(std::uint8_t mode) {
   return (mode & 7) != kDosOpenRead;
 }
@@ -42,12 +35,12 @@ void MemoryDrive::DropOpenFiles() {
 DosResult MemoryDrive::Resolve(const char* dos_path, std::string& name) const {
   DosPath path;
   DosResult parsed = ParseDosPath(dos_path, path);
-  if (path.drive != 'C') return Error(kDosErrorPathNotFound);
+  if (path.drive != 'C') return DosError(kDosErrorPathNotFound);
   if (parsed.error) return parsed;
   // The root holds no folders.
-  if (path.names.size() != 1) return Error(kDosErrorPathNotFound);
+  if (path.names.size() != 1) return DosError(kDosErrorPathNotFound);
   name = path.names[0];
-  return Ok(0);
+  return DosOk(0);
 }
 
 std::shared_ptr<MemoryDrive::Bytes> MemoryDrive::Seen(const std::string& name) const {
@@ -58,60 +51,60 @@ std::shared_ptr<MemoryDrive::Bytes> MemoryDrive::Seen(const std::string& name) c
 
 DosResult MemoryDrive::Open(const char* path, std::uint8_t mode) {
   std::optional<std::uint16_t> handle = FreeHandle(handles_);
-  if (!handle) return Error(kDosErrorTooManyFiles);
+  if (!handle) return DosError(kDosErrorTooManyFiles);
   std::string name;
   if (DosResult r = Resolve(path, name); r.error) return r;
-  if ((mode & 7) > kDosOpenReadWrite) return Error(kDosErrorInvalidAccess);
+  if ((mode & 7) > kDosOpenReadWrite) return DosError(kDosErrorInvalidAccess);
   std::shared_ptr<Bytes> bytes = Seen(name);
-  if (!bytes) return Error(kDosErrorFileNotFound);
+  if (!bytes) return DosError(kDosErrorFileNotFound);
   handles_[*handle] = {name, bytes, 0, static_cast<std::uint8_t>(mode & 7), false};
-  return Ok(*handle);
+  return DosOk(*handle);
 }
 
 DosResult MemoryDrive::Create(const char* path) {
   std::optional<std::uint16_t> handle = FreeHandle(handles_);
-  if (!handle) return Error(kDosErrorTooManyFiles);
+  if (!handle) return DosError(kDosErrorTooManyFiles);
   std::string name;
   if (DosResult r = Resolve(path, name); r.error) return r;
   // Created again before it was closed: the same file, cut to nothing.
   if (auto unclosed = unclosed_.find(name); unclosed != unclosed_.end()) {
     unclosed->second->clear();
     handles_[*handle] = {name, unclosed->second, 0, kDosOpenReadWrite, false};
-    return Ok(*handle);
+    return DosOk(*handle);
   }
   auto bytes = std::make_shared<Bytes>();
   unclosed_[name] = bytes;
   handles_[*handle] = {name, bytes, 0, kDosOpenReadWrite, true};
-  return Ok(*handle);
+  return DosOk(*handle);
 }
 
 DosResult MemoryDrive::Read(std::uint16_t handle, void* buffer, std::uint16_t count) {
   auto it = handles_.find(handle);
-  if (it == handles_.end()) return Error(kDosErrorBadHandle);
+  if (it == handles_.end()) return DosError(kDosErrorBadHandle);
   OpenFile& file = it->second;
-  if (file.mode == kDosOpenWrite) return Error(kDosErrorAccessDenied);
+  if (file.mode == kDosOpenWrite) return DosError(kDosErrorAccessDenied);
   const Bytes& bytes = *file.bytes;
   std::size_t left = file.position < bytes.size() ? bytes.size() - file.position : 0;
   std::size_t n = std::min<std::size_t>(count, left);
   if (n > 0) std::memcpy(buffer, bytes.data() + file.position, n);
   file.position += n;
-  return Ok(static_cast<std::uint16_t>(n));
+  return DosOk(static_cast<std::uint16_t>(n));
 }
 
 DosResult MemoryDrive::Write(std::uint16_t handle, const void* buffer, std::uint16_t count) {
   auto it = handles_.find(handle);
-  if (it == handles_.end()) return Error(kDosErrorBadHandle);
+  if (it == handles_.end()) return DosError(kDosErrorBadHandle);
   OpenFile& file = it->second;
-  if (!Writes(file.mode)) return Error(kDosErrorAccessDenied);
+  if (!Writes(file.mode)) return DosError(kDosErrorAccessDenied);
   Bytes& bytes = *file.bytes;
   if (count == 0) {
     bytes.resize(std::min(file.position, bytes.size()));
-    return Ok(0);
+    return DosOk(0);
   }
   if (bytes.size() < file.position + count) bytes.resize(file.position + count);
   std::memcpy(bytes.data() + file.position, buffer, count);
   file.position += count;
-  return Ok(count);
+  return DosOk(count);
 }
 
 void MemoryDrive::CloseFile(const OpenFile& file) {
@@ -129,11 +122,11 @@ void MemoryDrive::CloseFile(const OpenFile& file) {
 
 DosResult MemoryDrive::Close(std::uint16_t handle) {
   auto it = handles_.find(handle);
-  if (it == handles_.end()) return Error(kDosErrorBadHandle);
+  if (it == handles_.end()) return DosError(kDosErrorBadHandle);
   OpenFile file = it->second;
   handles_.erase(it);
   CloseFile(file);
-  return Ok(0);
+  return DosOk(0);
 }
 
 void MemoryDrive::CloseAll() {
@@ -145,13 +138,13 @@ void MemoryDrive::CloseAll() {
 DosResult MemoryDrive::Delete(const char* path) {
   std::string name;
   if (DosResult r = Resolve(path, name); r.error) return r;
-  if (!Seen(name)) return Error(kDosErrorFileNotFound);
+  if (!Seen(name)) return DosError(kDosErrorFileNotFound);
   // A created file not yet closed: the file it replaces goes too, and
   // closing it later makes no file.
   unclosed_.erase(name);
   files_.erase(name);
   if (on_change) on_change(name);
-  return Ok(0);
+  return DosOk(0);
 }
 
 }  // namespace pc::sim
