@@ -29,9 +29,8 @@ class MidiOutput {
     this.log = log;
     this.storage = storage;  // localStorage, or null where the browser keeps nothing
     this.access = null;
-    // MIDI is asked for at the user's first click or key in the screen
-    // (askOnFirstUse): a permission prompt at load, unasked, is one the
-    // user has no reason to expect. The problem: why no output can take
+    // MIDI is asked for (start) at the user's first click or key in the
+    // screen (GlyfPage.start). The problem: why no output can take
     // messages ({code, text, kept}), or null once the browser has given
     // MIDI; its code is what the output list shows.
     this.problem = {code: 'unasked', text: 'asked for at the first click or key on the screen'};
@@ -57,17 +56,6 @@ class MidiOutput {
       event.returnValue = '';
     });
     this.tell();
-  }
-
-  // Asks for MIDI at the first click or key in element.
-  askOnFirstUse(element) {
-    const ask = () => {
-      element.removeEventListener('mousedown', ask, true);
-      element.removeEventListener('keydown', ask, true);
-      this.start();
-    };
-    element.addEventListener('mousedown', ask, true);
-    element.addEventListener('keydown', ask, true);
   }
 
   // Asks for MIDI with system exclusive: the browser's permission prompt.

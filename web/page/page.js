@@ -77,6 +77,7 @@ const GlyfPage = {
   storage: null,
   firstScreenShown: false,
   restShown: false,
+  midiWanted: false,  // the screen has had its first click or key
   report: '',
 
   // ---- called by web/main.cc ----
@@ -269,15 +270,17 @@ const GlyfPage = {
     typePastes(screen, (key) => { if (this.running) this.key(key); });
     new PcKeyboard(screen, (key) => this.key(key), (key) => this.keeps(key));
     screen.addEventListener('mousedown', () => screen.focus());
-    // A click or key before the MIDI output is made asks for MIDI once it is.
-    this.usedEarly = false;
-    const early = () => { this.usedEarly = true; };
-    this.stopEarlyUse = () => {
-      screen.removeEventListener('mousedown', early, true);
-      screen.removeEventListener('keydown', early, true);
+    // MIDI is asked for at the first click or key in the screen (a prompt
+    // at load, unasked, is one the user has no reason to expect); one that
+    // comes before the output is made asks once it is (startRest).
+    const firstUse = () => {
+      screen.removeEventListener('mousedown', firstUse, true);
+      screen.removeEventListener('keydown', firstUse, true);
+      this.midiWanted = true;
+      if (this.midi) this.midi.start();
     };
-    screen.addEventListener('mousedown', early, true);
-    screen.addEventListener('keydown', early, true);
+    screen.addEventListener('mousedown', firstUse, true);
+    screen.addEventListener('keydown', firstUse, true);
     this.drive = new DriveStorage(configFile, storage, () => this.showConfig());
     const byId = (id) => document.getElementById(id);
     this.names = new NameList({
@@ -304,9 +307,7 @@ const GlyfPage = {
       select: byId('midi-output'), status: byId('status-line'), note: byId('midi-note'),
       download: byId('download-syx'),
     }, storage, statusModel);
-    this.stopEarlyUse();
-    if (this.usedEarly) this.midi.start();
-    else this.midi.askOnFirstUse(screen);
+    if (this.midiWanted) this.midi.start();
     const adapter = byId('adapter');
     adapter.value = this.mono() ? 'mono' : 'colour';
     adapter.addEventListener('change', () => {
